@@ -2,10 +2,13 @@
 
 #include "ui/Fonts.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-
+#include <QScreen>
 
 namespace lb {
 
@@ -30,8 +33,8 @@ BalloonHint& BalloonHint::shared() {
     return *hint;
 }
 
-void BalloonHint::showHint(const QString& title, const QString& text, QPoint anchorGlobal, Direction direction,
-                           int showMs) {
+void BalloonHint::showHint(const QString& title, const QString& text, QPoint anchorGlobal,
+                           Direction direction, int showMs) {
     m_title = title;
     m_text = text;
     m_anchor = anchorGlobal;
@@ -39,7 +42,8 @@ void BalloonHint::showHint(const QString& title, const QString& text, QPoint anc
 
     QFont bold = font();
     bold.setBold(true);
-    const QRect titleBox = QFontMetrics(bold).boundingRect(QRect(0, 0, MaxTextWidth, 1000), Qt::TextWordWrap, title);
+    const QRect titleBox =
+        QFontMetrics(bold).boundingRect(QRect(0, 0, MaxTextWidth, 1000), Qt::TextWordWrap, title);
     const QRect textBox = fontMetrics().boundingRect(QRect(0, 0, MaxTextWidth, 1000), Qt::TextWordWrap, text);
     // A few pixels of slack: the painted width is rounded differently from the measured one, and a line
     // measured to the pixel would wrap its last character.
@@ -47,11 +51,41 @@ void BalloonHint::showHint(const QString& title, const QString& text, QPoint anc
     const int height = titleBox.height() + textBox.height() + 3 * Padding + TailHeight;
     resize(width, height);
 
-    const bool tailUp = direction == Direction::UpLeft || direction == Direction::UpRight;
-    const bool tailRight = direction == Direction::UpRight || direction == Direction::DownRight;
-    const int x = tailRight ? anchorGlobal.x() - (width - TailOffset) : anchorGlobal.x() - TailOffset;
-    const int y = tailUp ? anchorGlobal.y() : anchorGlobal.y() - height;
-    move(x, y);
+    bool tailUp = direction == Direction::UpLeft || direction == Direction::UpRight;
+    bool tailRight = direction == Direction::UpRight || direction == Direction::DownRight;
+    const auto leftEdge = [&] {
+        return tailRight ? anchorGlobal.x() - (width - TailOffset) : anchorGlobal.x() - TailOffset;
+    };
+    const auto topEdge = [&] { return tailUp ? anchorGlobal.y() : anchorGlobal.y() - height; };
+    // The balloon turns to the other side of its anchor rather than leave the screen (an anchor near the
+    // screen's edge, such as the lesson label of a frame on the left).
+    const QScreen* screen = QGuiApplication::screenAt(anchorGlobal);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        if (tailRight && leftEdge() < area.left()) {
+            tailRight = false;
+        } else if (!tailRight && leftEdge() + width - 1 > area.right()) {
+            tailRight = true;
+        }
+        if (tailUp && topEdge() + height - 1 > area.bottom()) {
+            tailUp = false;
+        } else if (!tailUp && topEdge() < area.top()) {
+            tailUp = true;
+        }
+        m_direction = tailUp ? (tailRight ? Direction::UpRight : Direction::UpLeft)
+                             : (tailRight ? Direction::DownRight : Direction::DownLeft);
+    }
+    QPoint topLeft(leftEdge(), topEdge());
+    if (screen != nullptr) {
+        // An anchor closer to the edge than the tail's offset: the tail then points a little beside it.
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - width)));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height)));
+    }
+    move(topLeft);
     setMask(shape().toFillPolygon().toPolygon()); // the corners and the tail's sides stay see-through
     show();
     raise();
@@ -75,7 +109,8 @@ QPainterPath BalloonHint::shape() const {
     if (tailUp) {
         tail << QPointF(tipX, 0) << QPointF(tipX - 8, TailHeight + 1) << QPointF(tipX + 8, TailHeight + 1);
     } else {
-        tail << QPointF(tipX, height()) << QPointF(tipX - 8, body.bottom() - 1) << QPointF(tipX + 8, body.bottom() - 1);
+        tail << QPointF(tipX, height()) << QPointF(tipX - 8, body.bottom() - 1)
+             << QPointF(tipX + 8, body.bottom() - 1);
     }
     QPainterPath tailPath;
     tailPath.addPolygon(tail);
@@ -109,6 +144,8 @@ void BalloonHint::paintEvent(QPaintEvent*) {
     p.drawText(inner.adjusted(0, titleBox.height() + Padding / 2, 0, 0), Qt::TextWordWrap, m_text);
 }
 
-void BalloonHint::mousePressEvent(QMouseEvent*) { hideHint(); }
+void BalloonHint::mousePressEvent(QMouseEvent*) {
+    hideHint();
+}
 
 } // namespace lb

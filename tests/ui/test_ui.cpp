@@ -3,6 +3,8 @@
 #include "ui/Fonts.h"
 #include "ui/ScriptedDialogs.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 using lb::Dialogs;
@@ -64,6 +66,40 @@ private Q_SLOTS:
         hint.hideHint();
         QVERIFY(!hint.isVisible());
         QCOMPARE(clock.armedCount(), 0);
+        lb::Clock::setCurrent(nullptr);
+    }
+
+    void balloonStaysOnTheScreen_data() {
+        using D = lb::BalloonHint::Direction;
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<D>("asked");
+        QTest::addColumn<D>("shown");
+        // Offsets from the screen's available area: an anchor near an edge turns the balloon to the side
+        // where it fits; one with room keeps the asked direction.
+        QTest::newRow("room everywhere") << QPoint(400, 300) << D::UpRight << D::UpRight;
+        QTest::newRow("near the left edge") << QPoint(10, 300) << D::UpRight << D::UpLeft;
+        QTest::newRow("near the right edge") << QPoint(-10, 300) << D::DownLeft << D::DownRight;
+        QTest::newRow("near the bottom") << QPoint(400, -5) << D::UpLeft << D::DownLeft;
+        QTest::newRow("near the top corner") << QPoint(5, 5) << D::DownRight << D::UpLeft;
+    }
+
+    void balloonStaysOnTheScreen() {
+        QFETCH(QPoint, anchor);
+        QFETCH(lb::BalloonHint::Direction, asked);
+        QFETCH(lb::BalloonHint::Direction, shown);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint at(anchor.x() < 0 ? area.right() + anchor.x() : area.left() + anchor.x(),
+                        anchor.y() < 0 ? area.bottom() + anchor.y() : area.top() + anchor.y());
+        lb::ManualClock clock;
+        lb::Clock::setCurrent(&clock);
+        lb::BalloonHint hint;
+        hint.showHint("提示：", "这是一个比较长的提示内容，用来检查提示窗口的位置。", at, asked);
+        QCOMPARE(hint.direction(), shown);
+        QVERIFY2(
+            area.contains(hint.geometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(hint.x()).arg(hint.y()).arg(hint.width()).arg(hint.height())));
+        hint.hideHint();
         lb::Clock::setCurrent(nullptr);
     }
 
