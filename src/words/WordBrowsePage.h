@@ -1,7 +1,5 @@
 #pragma once
 
-#include "audio/PlayLoop.h"
-#include "base/Clock.h"
 #include "words/WordStudy.h"
 
 class QLabel;
@@ -10,13 +8,15 @@ class QPushButton;
 namespace lb {
 
 class BrowseButtons;
+class BrowseLoop;
 class LoopSettingsPanel;
+class PlayLoop;
 class SessionGrid;
 
 // Page 0, "浏览记忆": the grid of the lesson's words, the current word and its meaning in large letters,
 // the position "n/total", Play / Stop / "上一个" / "下一个", "全屏", "存到用户词库", and the automatic play
 // loop (section "WordSteno").
-class WordBrowsePage final : public WordPage, private PlayLoopHost {
+class WordBrowsePage final : public WordPage {
     Q_OBJECT
 public:
     WordBrowsePage(WordStudy& study, LoopSettingsPanel& settings, QWidget* parent);
@@ -41,30 +41,14 @@ public:
     QString meaningText() const;
     SessionGrid* grid() const { return m_grid; }
     BrowseButtons* buttons() const { return m_buttons; }
-    PlayLoop& loop() { return m_loop; }
+    PlayLoop& loop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // PlayLoopHost
-    QByteArray currentClip(int kind) override;
-    bool clipsMuted() const override;
-    int clipTempo() const override;
-    void moveToNextItem() override;
-    bool autoPlaying() const override;
-    void setAutoPlaying(bool on) override;
-
     void showRow();
-    void play();
-    void stop();
-    void previous();
-    void next();
-    void gridClicked(int recordNumber);
-    void focusAfterAction();
-    void stopLoopTimers();
 
-    LoopSettingsPanel& m_settings;
     QWidget* m_wordPanel;
     QWidget* m_meaningPanel;
     QLabel* m_word;
@@ -73,11 +57,7 @@ private:
     BrowseButtons* m_buttons;
     QPushButton* m_saveWord;
     SessionGrid* m_grid;
-    Timer m_foreignTimer; // AutoSpeakTimer01
-    Timer m_chineseTimer; // AutoSpeakTimer02
-    Timer m_nextTimer;    // AutoSpeakTimer03
-    PlayLoop m_loop;
-    int m_lastClickedRow = 0;
+    BrowseLoop* m_loop; // the buttons, the play loop, speaking after a move
 };
 
 } // namespace lb
