@@ -41,17 +41,6 @@ QString userBookName(StudyFrame::Library library) {
 
 QString caption(int position, const QString& name) { return QString::number(position + 1) + u'.' + name; }
 
-// The stop button a browsing frame's play loop is stopped with before another lesson loads.
-QString stopButtonOf(const QString& frameName) {
-    if (frameName == QLatin1String("WordFrame01") || frameName == QLatin1String("TextFrame01")) {
-        return QStringLiteral("sBitBtn3");
-    }
-    if (frameName == QLatin1String("WordFrame02")) {
-        return QStringLiteral("sSpeedButton11");
-    }
-    return {};
-}
-
 bool playsOnChannel3(const QString& frameName) {
     return frameName == QLatin1String("VoiceRepeatFrame") || frameName == QLatin1String("VoiceOutFrame") ||
            frameName == QLatin1String("GameFrame1") || frameName == QLatin1String("GameFrame2");
@@ -76,6 +65,16 @@ struct LessonMenus::MenuState {
     QThread* worker = nullptr;
     bool pending = false;
 };
+
+QString LessonMenus::stopButtonOf(const QString& frameName) {
+    if (frameName == QLatin1String("WordFrame01") || frameName == QLatin1String("TextFrame01")) {
+        return QStringLiteral("sBitBtn3");
+    }
+    if (frameName == QLatin1String("WordFrame02")) {
+        return QStringLiteral("sSpeedButton11");
+    }
+    return {};
+}
 
 std::optional<LessonMenus::FrameSection> LessonMenus::sectionFor(const QString& frameName,
                                                                  StudyFrame::Library library) {

@@ -49,6 +49,9 @@ public:
         QString prefix; // "" or "c"/"j" for the frames that keep both libraries
     };
     static std::optional<FrameSection> sectionFor(const QString& frameName, StudyFrame::Library library);
+    // The stop button a browsing frame's play loop is stopped with (before another lesson loads, or before
+    // the mini word window takes the study channel over); empty for frames without one.
+    static QString stopButtonOf(const QString& frameName);
 
     LessonMenus(Shell& shell, DatabaseSet& databases, FullScreenWindow* fullScreen, QWidget* menuParent);
     ~LessonMenus() override;

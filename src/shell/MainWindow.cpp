@@ -134,6 +134,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&m_shell, &Shell::userWordMenuRequested, m_menus, &LessonMenus::popupUserWordMenu);
     connect(&m_shell, &Shell::menuRebuildRequested, m_menus, &LessonMenus::rebuild);
     wireServices();
+    // The windows of their own (the mini word window) live as long as this window.
+    m_moduleWindows = ModuleWindowRegistry::instance().createAll(*this);
 
     // The main window sees keys before its controls.
     qApp->installEventFilter(this);
@@ -141,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    m_moduleWindows.clear();
     delete m_menus;
     delete m_fullScreen;
     ShellServices& services = ShellServices::instance();
@@ -546,11 +549,18 @@ void MainWindow::onModuleClicked(int, const QString& caption) {
             const QRect area(m_workArea->mapToGlobal(QPoint(0, 0)), m_workArea->size());
             dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
             dialog.exec();
+        } else if (ModuleWindow* window = moduleWindow(caption)) {
+            window->openFromSidebar();
         } else {
             Q_EMIT actionRequested(caption);
         }
         return;
     }
+}
+
+ModuleWindow* MainWindow::moduleWindow(const QString& caption) const {
+    const auto it = m_moduleWindows.find(caption);
+    return it != m_moduleWindows.end() ? it->second.get() : nullptr;
 }
 
 void MainWindow::openStudyModule(const QString& frameName, int moduleCode) {

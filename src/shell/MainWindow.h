@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "shell/ModuleWindow.h"
 #include "shell/Shell.h"
 
 #include <QMainWindow>
@@ -38,6 +39,8 @@ public:
     FullScreenWindow* fullScreenWindow() const { return m_fullScreen; }
     LessonMenus* lessonMenus() const { return m_menus; }
     AudioRouting* audioRouting() const { return m_audio; }
+    // The window a sidebar button opens instead of a frame ("迷你单词"); nullptr when none is registered.
+    ModuleWindow* moduleWindow(const QString& caption) const;
 
     // Opening a study module: close the current frame, create the new one, show and start it.
     // An unknown or not yet available frame name does nothing.
@@ -96,6 +99,7 @@ private:
     FullScreenWindow* m_fullScreen = nullptr;
     LessonMenus* m_menus = nullptr;
     AudioRouting* m_audio = nullptr;
+    std::map<QString, std::unique_ptr<ModuleWindow>> m_moduleWindows;
 
     Timer m_clockTimer;      // Timer_JS
     Timer m_firstPageTipTimer; // FirstPageTS_Timer
