@@ -31,6 +31,10 @@ QLabel* cardLabel(const QString& name, const QFont& font, QWidget* parent) {
 } // namespace
 
 WordCard::WordCard(const QString& suffix, QWidget* parent)
+    : WordCard(suffix, {QStringLiteral("单词认知"), QStringLiteral("词义认知"), QStringLiteral("听力认知")},
+               parent) {}
+
+WordCard::WordCard(const QString& suffix, const QStringList& captions, QWidget* parent)
     : QWidget(parent),
       m_word(cardLabel(QStringLiteral("WordLabel") + suffix, Fonts::japanese(24, true), this)),
       m_reading(cardLabel(QStringLiteral("ReadingLabel") + suffix, Fonts::japanese(14), this)),
@@ -50,8 +54,6 @@ WordCard::WordCard(const QString& suffix, QWidget* parent)
 
     auto* modeRow = new QHBoxLayout(m_modeBox);
     modeRow->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions{QStringLiteral("单词认知"), QStringLiteral("词义认知"),
-                               QStringLiteral("听力认知")};
     for (int i = 0; i < captions.size(); ++i) {
         auto* radio = new QRadioButton(captions[i], m_modeBox);
         radio->setObjectName(QStringLiteral("ModeRadio%1_%2").arg(suffix).arg(i + 1));

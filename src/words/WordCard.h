@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QButtonGroup;
@@ -19,6 +20,9 @@ public:
     // `suffix` tells the pages' controls apart ("2", "3"): WordLabel2, ReadingLabel2, MeaningLabel2,
     // DoneLabel2, TotalLabel2, ModeRadio2_1 … ModeRadio2_3.
     WordCard(const QString& suffix, QWidget* parent);
+    // A card with display modes of other names (modes 1, 2, ... in the order given; none: no mode buttons).
+    // What each mode shows is then the page's to decide.
+    WordCard(const QString& suffix, const QStringList& modeCaptions, QWidget* parent);
 
     void clear();
     // Fills the three labels from the current row (the reading label keeps its text when `Roman` is empty).
@@ -34,6 +38,10 @@ public:
     // The radio buttons and the counters, for the page's layout.
     QWidget* modeBox() const { return m_modeBox; }
     QWidget* counters() const { return m_counterBox; }
+    // The three labels, for pages that fill or show them their own way.
+    QLabel* wordLabel() const { return m_word; }
+    QLabel* readingLabel() const { return m_reading; }
+    QLabel* meaningLabel() const { return m_meaning; }
 
 Q_SIGNALS:
     // The learner chose a mode.

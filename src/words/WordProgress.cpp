@@ -27,25 +27,29 @@ Keys onLeaving(int page, int rowsLeft, int currentRow) {
     return keys;
 }
 
-void write(const Keys& keys) {
+void write(const Keys& keys, const QString& section) {
     IniFile& ini = settings();
     if (keys.unfinishedMode) {
-        ini.writeInteger(Section, QStringLiteral("UnfinishedWZ"), *keys.unfinishedMode);
+        ini.writeInteger(section, QStringLiteral("UnfinishedWZ"), *keys.unfinishedMode);
     }
     if (keys.finishProgress) {
-        ini.writeInteger(Section, QStringLiteral("FinishProgress"), *keys.finishProgress);
+        ini.writeInteger(section, QStringLiteral("FinishProgress"), *keys.finishProgress);
     }
     if (keys.wordsLeft) {
-        ini.writeInteger(Section, QStringLiteral("ResidualRecordCount"), *keys.wordsLeft);
+        ini.writeInteger(section, QStringLiteral("ResidualRecordCount"), *keys.wordsLeft);
     }
     if (keys.resumeRow) {
-        ini.writeInteger(Section, QStringLiteral("RecordWZ"), *keys.resumeRow);
+        ini.writeInteger(section, QStringLiteral("RecordWZ"), *keys.resumeRow);
     }
 }
 
+QString wordsLeftQuestion(int wordsLeft) {
+    return QStringLiteral("上次有 ") + QString::number(wordsLeft) +
+           QStringLiteral(" 个单词未学完，是否要继续学完吗？");
+}
+
 std::optional<QString> resumeQuestion(int page, int wordsLeft) {
-    const QString wordsQuestion = QStringLiteral("上次有 ") + QString::number(wordsLeft) +
-                                  QStringLiteral(" 个单词未学完，是否要继续学完吗？");
+    const QString wordsQuestion = wordsLeftQuestion(wordsLeft);
     switch (page) {
     case 1:
         return QStringLiteral("上次未学完，是否要接着继续学完吗？");

@@ -27,7 +27,11 @@ struct Keys {
 // Leaving the frame while page `page` (0..3) shows, with `rowsLeft` rows in `WordTemp` and the current row
 // `currentRow`.
 Keys onLeaving(int page, int rowsLeft, int currentRow);
-void write(const Keys& keys);
+// Writes the keys that are set into the section (the word review frame keeps the same keys in its own).
+void write(const Keys& keys, const QString& section = Section);
+
+// "上次有 " n " 个单词未学完，是否要继续学完吗？"
+QString wordsLeftQuestion(int wordsLeft);
 
 // The question a load asks before continuing the unfinished mode shown on `page`, or nothing when it goes
 // on afresh without asking (the browse page; the recall page with 4 words or fewer left).

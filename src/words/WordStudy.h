@@ -8,8 +8,8 @@ namespace lb {
 class ClipSpeaker;
 class SessionCursor;
 
-// What the pages of the word first-memorisation frame share with the frame: the session table and its
-// cursor, the lesson, the loading flag, the speaker, and the frame's own steps the pages ask for.
+// What the pages of a word frame (first memorisation, review) share with the frame: the session table and
+// its cursor, the lesson, the loading flag, the speaker, and the frame's own steps the pages ask for.
 class WordStudy {
 public:
     virtual ~WordStudy() = default;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "words/WordStudy.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lb {
+
+class WordCard;
+
+// Page 2 of the word review frame, "听写记忆": the word plays and the learner types it and presses Enter.
+// The kanji form or the kana form counts (surrounding spaces do not); the right or wrong mark shows with its
+// sound ("Sound_TS" of "System") and the word with its reading and meaning is shown. 1.5 s after a right
+// answer the word leaves the list, 3.5 s after a wrong one it goes to the end. The word itself stays hidden
+// until the answer; the modes ("TXie_Learn_Mode") decide what helps before it: 1 "音标词意" the reading and
+// the meaning (offered no more, but a stored 1 still applies), 2 "纯 词 意" the meaning, 3 "纯 听 力"
+// nothing.
+class ReviewDictationPage final : public WordPage {
+    Q_OBJECT
+public:
+    static constexpr int RightFollowUpMs = 1500;
+    static constexpr int WrongFollowUpMs = 3500;
+
+    ReviewDictationPage(WordStudy& study, QWidget* parent);
+
+    void clearDisplay() override;
+    void enter() override;
+    void showLoaded(bool resumed) override;
+    void rowChanged() override;
+    // The answer given has nothing more to do (another lesson is about to load, the frame closes).
+    void halt() { m_followUp.stop(); }
+
+    int mode() const { return m_mode; }
+    // 1 right, 0 wrong (-1 before the first answer).
+    int lastAnswer() const { return m_lastAnswer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setMode(int mode, bool store);
+    void applyMode();
+    void fill();
+    void showDone();
+    void check();
+    void followUp();
+
+    WordCard* m_card;
+    QLineEdit* m_answer;
+    QLabel* m_result;
+    QPushButton* m_speak;
+    Timer m_followUp;
+    int m_mode = 1;
+    int m_lastAnswer = -1;
+};
+
+} // namespace lb

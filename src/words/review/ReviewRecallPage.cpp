@@ -1,0 +1,172 @@
+#include "words/review/ReviewRecallPage.h"
+
+#include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/WordTexts.h"
+#include "storage/SessionCursor.h"
+#include "ui/Dialogs.h"
+#include "ui/Fonts.h"
+#include "words/WordCard.h"
+#include "words/review/ReviewPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace lb {
+
+namespace {
+
+constexpr int ChoicePage = 1;
+
+} // namespace
+
+ReviewRecallPage::ReviewRecallPage(WordStudy& study, QWidget* parent)
+    : WordPage(study, parent), m_card(new WordCard(QStringLiteral("R0"), {}, this)),
+      m_prompt(new QLabel(this)), m_answers(new QStackedWidget(this)),
+      m_right(reviewpieces::bigButton("RightButtonR0", QStringLiteral("正 确"), this)),
+      m_wrong(reviewpieces::bigButton("WrongButtonR0", QStringLiteral("错 误"), this)),
+      m_next(reviewpieces::bigButton("NextWordButtonR0", QStringLiteral("下一个"), this)),
+      m_speak(reviewpieces::speakButton("SpeakButtonR0", this)) {
+    setObjectName(QStringLiteral("RecallPage"));
+    m_prompt->setObjectName(QStringLiteral("PromptLabelR0"));
+    m_prompt->setFont(Fonts::chinese(12, true));
+    m_prompt->setStyleSheet(QStringLiteral("color: #B23C17;"));
+    m_prompt->setMinimumHeight(28);
+    for (QLabel* l : {m_card->wordLabel(), m_card->readingLabel(), m_card->meaningLabel()}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->setToolTip(QStringLiteral("点击查看"));
+        l->setMinimumHeight(36);
+        l->installEventFilter(this);
+    }
+    m_card->modeBox()->hide();
+
+    m_answers->setObjectName(QStringLiteral("AnswerTabsR0"));
+    m_answers->addWidget(new QWidget(m_answers)); // listening: nothing to press yet
+    m_answers->addWidget(reviewpieces::buttonRow(m_answers, {m_right, m_wrong}));
+    m_answers->addWidget(reviewpieces::buttonRow(m_answers, {m_next}));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_card->counters());
+    top->addStretch(1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_answers, 1);
+    bottom->addWidget(m_speak);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
+    layout->addWidget(m_card, 1);
+    layout->addWidget(m_prompt);
+    layout->addLayout(bottom);
+
+    connect(m_right, &QPushButton::clicked, this, &ReviewRecallPage::judgedRight);
+    connect(m_wrong, &QPushButton::clicked, this, &ReviewRecallPage::judgedWrong);
+    connect(m_next, &QPushButton::clicked, this, &ReviewRecallPage::nextWord);
+    connect(m_speak, &QPushButton::clicked, this, [this] { reviewpieces::speak(m_study); });
+}
+
+void ReviewRecallPage::clearDisplay() {
+    m_card->clear();
+    m_card->resetCounters();
+    m_prompt->clear();
+    m_revealCount = 0;
+    m_answers->setCurrentIndex(ListenTab);
+}
+
+void ReviewRecallPage::enter() {
+    backToListening();
+}
+
+void ReviewRecallPage::backToListening() {
+    m_prompt->setText(ListenPrompt);
+    m_answers->setCurrentIndex(ListenTab);
+}
+
+void ReviewRecallPage::showDone() {
+    m_card->showCounters(m_study.total() - m_study.cursor().recordCount(), m_study.total());
+}
+
+void ReviewRecallPage::showLoaded(bool) {
+    m_card->clear();
+    backToListening();
+    showDone();
+    m_revealCount = 0;
+    reviewpieces::speak(m_study);
+}
+
+void ReviewRecallPage::rowChanged() {
+    m_card->clear();
+    showDone();
+    m_revealCount = 0;
+    backToListening();
+    reviewpieces::speak(m_study);
+}
+
+bool ReviewRecallPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (QLabel* l : {m_card->wordLabel(), m_card->readingLabel(), m_card->meaningLabel()}) {
+            if (watched == l) {
+                uncover(l);
+                break;
+            }
+        }
+    }
+    return WordPage::eventFilter(watched, event);
+}
+
+void ReviewRecallPage::uncover(QLabel* label) {
+    const SessionCursor& row = m_study.cursor();
+    if (m_study.isLoading() || row.isEmpty()) {
+        return;
+    }
+    if (label == m_card->readingLabel()) {
+        label->setText(row.text("Roman")); // the reading helps, but does not count as recalled
+        return;
+    }
+    const bool wasEmpty = label->text().isEmpty();
+    label->setText(label == m_card->wordLabel() ? wordtexts::word(row) : wordtexts::meaning(row));
+    if (wasEmpty) {
+        ++m_revealCount;
+    }
+    if (m_revealCount > 1 && m_answers->currentIndex() == ListenTab) {
+        m_answers->setCurrentIndex(JudgeTab);
+        m_prompt->setText(JudgePrompt);
+    }
+}
+
+void ReviewRecallPage::judgedRight() {
+    if (m_study.cursor().recordCount() < 2) {
+        m_card->showCounters(m_study.total(), m_study.total());
+        const Dialogs::Answer answer =
+            dialogs().message(QStringLiteral("提示"),
+                              m_study.lessonName() + u'\n' +
+                                  QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，点"
+                                                 "击“取消”则重新开始回想记忆学习。"),
+                              Dialogs::Icon::Information, Dialogs::Buttons::OkCancel);
+        if (answer == Dialogs::Answer::Ok) {
+            m_study.pressModeButton(ChoicePage);
+        } else {
+            m_study.reloadLesson();
+        }
+        return;
+    }
+    m_study.removeCurrentWord(); // the word is recalled; the next one shows by the row change
+    backToListening();
+}
+
+void ReviewRecallPage::judgedWrong() {
+    m_prompt->setText(ReadAloudPrompt);
+    m_answers->setCurrentIndex(ReadAloudTab);
+    reviewpieces::speak(m_study);
+}
+
+void ReviewRecallPage::nextWord() {
+    backToListening();
+    m_study.moveCurrentWordToEnd();
+}
+
+} // namespace lb

@@ -1,0 +1,337 @@
+#include "words/review/TWordFrame02.h"
+
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "shell/Shell.h"
+#include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/FrameFonts.h"
+#include "shell/framekit/LessonLabel.h"
+#include "shell/framekit/LessonLoad.h"
+#include "shell/framekit/LoopSettingsPanel.h"
+#include "shell/framekit/ModeButtonBar.h"
+#include "shell/framekit/SpeedSlider.h"
+#include "storage/DatabaseSet.h"
+#include "storage/SessionStore.h"
+#include "ui/Dialogs.h"
+#include "ui/Fonts.h"
+#include "words/review/ReviewChoicePage.h"
+#include "words/review/ReviewDictationPage.h"
+#include "words/review/ReviewProgress.h"
+#include "words/review/ReviewRecallPage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <numeric>
+
+namespace lb {
+
+namespace {
+
+const QString& section() {
+    return reviewprogress::Section;
+}
+
+int readKey(const char* key, int fallback) {
+    return settings().readInteger(section(), QString::fromLatin1(key), fallback);
+}
+
+} // namespace
+
+TWordFrame02::TWordFrame02(QWidget* parent)
+    : StudyFrame(QStringLiteral("WordFrame02"), parent), m_cursor(databases().memory()),
+      m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("回想记忆")},
+                                 {QStringLiteral("sSpeedButton2"), QStringLiteral("听选记忆")},
+                                 {QStringLiteral("sSpeedButton3"), QStringLiteral("听写记忆")}},
+                                this)),
+      m_modeLabel(new QLabel(this)), m_saveWord(new QPushButton(QStringLiteral("存到用户词库"), this)),
+      m_settings(new LoopSettingsPanel(section(), Library::Word, m_loading, this)),
+      m_pages(new QStackedWidget(this)), m_timer1(ModeButtonDelayMs, this) {
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
+    // This frame's clips are never muted ("关闭声音" only shows its key).
+    m_speaker = new ClipSpeaker({[this](int) { return m_cursor.blob("Sound_Lb"); }, [] { return false; },
+                                 [this] { return m_settings->speedSlider()->tempo(); }},
+                                this);
+
+    m_recall = new ReviewRecallPage(*this, m_pages);
+    m_choice = new ReviewChoicePage(*this, m_pages);
+    m_dictation = new ReviewDictationPage(*this, m_pages);
+    m_pages->setObjectName(QStringLiteral("sPageControl1"));
+    for (QWidget* p : std::initializer_list<QWidget*>{m_recall, m_choice, m_dictation}) {
+        m_pages->addWidget(p);
+    }
+
+    m_modeLabel->setObjectName(QStringLiteral("LearnPositionLabel"));
+    m_modeLabel->setFont(Fonts::chinese(14, true));
+    m_modeLabel->setStyleSheet(QStringLiteral("color: #1E6FD9;"));
+    m_modeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_saveWord->setObjectName(QStringLiteral("SaveWordButton"));
+    m_saveWord->setFont(Fonts::chinese(10));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_modes);
+    top->addStretch(1);
+    top->addWidget(m_modeLabel);
+    top->addSpacing(12);
+    top->addWidget(m_saveWord);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(m_settings);
+    layout->addWidget(m_pages, 1);
+
+    connect(m_modes, &ModeButtonBar::modeClicked, this, &TWordFrame02::modeButtonPressed);
+    connect(&m_timer1, &Timer::timeout, this, &TWordFrame02::loadLesson);
+    connect(m_settings, &LoopSettingsPanel::randomOrderChanged, this, [this] { reloadLesson(); });
+    connect(&m_cursor, &SessionCursor::rowChanged, this, &TWordFrame02::onRowChanged);
+    connect(m_saveWord, &QPushButton::clicked, this, [this] {
+        if (Shell::exists()) {
+            Shell::instance().openUserWordMenu(m_saveWord->mapToGlobal(QPoint(0, m_saveWord->height())));
+        }
+    });
+    giveChineseFaceToTheRest(this);
+}
+
+TWordFrame02::~TWordFrame02() = default;
+
+WordPage* TWordFrame02::page(int index) const {
+    switch (index) {
+    case Recall:
+        return m_recall;
+    case Choice:
+        return m_choice;
+    case Dictation:
+        return m_dictation;
+    default:
+        return nullptr;
+    }
+}
+
+int TWordFrame02::currentPage() const {
+    return m_pages->currentIndex();
+}
+
+void TWordFrame02::Start() {
+    {
+        LoadingFlag::Scope loading(m_loading);
+        m_settings->relabelForeignCount(LoopSettingsPanel::JapaneseCountCaption);
+
+        IniFile& ini = settings();
+        m_lesson.book = ini.readString(section(), QStringLiteral("BookName"), QStringLiteral("大学日语"));
+        m_lesson.unit =
+            ini.readString(section(), QStringLiteral("UnitName"), QStringLiteral("大学日语第1册"));
+        m_lesson.lesson =
+            ini.readString(section(), QStringLiteral("LessonName"), QStringLiteral("大学日语第1册第1课"));
+        lessonload::openBookDatabase(Library::Word, m_lesson.book);
+
+        // The loop's keys only show here: this frame has no play loop.
+        m_settings->readCounts(3, 0, 1);
+        m_settings->readSwitches(true, true, true);
+        m_settings->speakChineseBox()->setChecked(false);
+        m_settings->speakChineseBox()->setEnabled(false);
+        m_settings->speedSlider()->startAtSharedTempo();
+        m_settings->lessonLabel()->setText(m_lesson.lesson);
+
+        const bool unfinished = readKey("FinishProgress", 0) == 1;
+        const int mode = unfinished ? std::clamp(readKey("UnfinishedWZ", 1), 1, 3) : 1;
+        pressModeButton(mode - 1);
+    }
+    m_settings->lessonLabel()->armStartHint();
+}
+
+void TWordFrame02::pressModeButton(int pageIndex) {
+    if (QToolButton* b = m_modes->button(pageIndex)) {
+        b->click();
+    }
+}
+
+void TWordFrame02::clearPages() {
+    for (int i = Recall; i <= Dictation; ++i) {
+        page(i)->clearDisplay();
+    }
+}
+
+void TWordFrame02::modeButtonPressed(int pageIndex) {
+    m_speaker->cancel(); // the word of the page before is not spoken any more
+    clearPages();
+    m_pages->setCurrentIndex(pageIndex);
+
+    LoopSettingsPanel& panel = *m_settings;
+    if (pageIndex != Recall) {
+        // Shown only: the keys of the boxes are never written by this frame.
+        LoadingFlag::Scope quiet(m_loading);
+        panel.setCounts(1, 1, panel.intervalBox()->value());
+    }
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{panel.foreignCountBox(), panel.chineseCountBox(),
+                                         panel.intervalBox(), panel.speakChineseBox(), panel.muteBox()}) {
+        box->setEnabled(false);
+    }
+    panel.randomOrderBox()->setEnabled(true);
+    if (pageIndex == Recall) {
+        settings().writeInteger(section(), QStringLiteral("UnfinishedWZ"), 1);
+    }
+    page(pageIndex)->enter();
+
+    QList<bool> done;
+    for (int i = 1; i <= m_modes->count(); ++i) {
+        done << (settings().readInteger(section(), QStringLiteral("Learn_%1").arg(i), 0) != 0);
+    }
+    m_modes->showChosen(pageIndex, done);
+    setModeLabel(m_modes->button(pageIndex)->text());
+    m_timer1.start(ModeButtonDelayMs);
+}
+
+std::optional<std::vector<int>> TWordFrame02::savedQueue() const {
+    const Result<std::vector<int>> saved = readRowList(ProgramFolder::resolve(reviewprogress::QueueFile));
+    if (!saved || saved->empty()) {
+        return std::nullopt;
+    }
+    for (const int row : *saved) {
+        if (row < 1 || row > m_cursor.recordCount()) {
+            return std::nullopt; // written for another table
+        }
+    }
+    return *saved;
+}
+
+void TWordFrame02::loadLesson() {
+    m_timer1.stop();
+    LoadingFlag::Scope loading(m_loading);
+    const int shown = currentPage();
+
+    bool resume = false;
+    if (readKey("FinishProgress", 0) == 1) {
+        const std::optional<QString> question =
+            reviewprogress::resumeQuestion(shown, readKey("ResidualRecordCount", 0));
+        resume = question && dialogs().ask(*question);
+        reviewprogress::write(reviewprogress::afterResumeQuestion());
+    }
+    std::vector<int> questions;
+    if (resume) {
+        // Without the saved table, or on the listen-and-choose page without a queue that fits it, the
+        // lesson starts a fresh pass rather than an empty or a wrong one.
+        resume = lessonload::restoreWordSession(m_cursor, reviewprogress::SavedTable);
+        if (resume && shown == Choice) {
+            const std::optional<std::vector<int>> saved = savedQueue();
+            resume = saved.has_value();
+            questions = saved.value_or(std::vector<int>{});
+        }
+    }
+    if (!resume) {
+        const lessonload::Loaded loaded =
+            lessonload::loadLesson(m_cursor, Library::Word, m_lesson.lesson, SessionTable::WordTempReview,
+                                   m_settings->randomOrder());
+        if (!loaded.problem.isEmpty()) {
+            dialogs().warn(loaded.problem);
+        }
+        // Every row once, in the table's order (which is the study order already).
+        questions.resize(size_t(m_cursor.recordCount()));
+        std::iota(questions.begin(), questions.end(), 1);
+    }
+    m_total = shown == Choice ? int(questions.size()) : m_cursor.recordCount();
+    m_shownRowId = m_cursor.rowId();
+    if (shown == Choice) {
+        m_choice->setPass(questions);
+    }
+    page(shown)->showLoaded(resume);
+}
+
+void TWordFrame02::onRowChanged() {
+    if (m_loading || m_reordering || !m_cursor.isOpen()) {
+        return;
+    }
+    if (m_cursor.rowId() == m_shownRowId) {
+        return; // the same row: only its values changed
+    }
+    showCurrentRow();
+}
+
+void TWordFrame02::showCurrentRow() {
+    m_shownRowId = m_cursor.rowId();
+    page(currentPage())->rowChanged();
+}
+
+void TWordFrame02::removeCurrentWord() {
+    m_cursor.remove();
+}
+
+void TWordFrame02::moveCurrentWordToEnd() {
+    m_reordering = true;
+    m_cursor.moveToEnd();
+    m_cursor.first();
+    m_reordering = false;
+    showCurrentRow();
+}
+
+void TWordFrame02::setModeLabel(const QString& text) {
+    m_modeLabel->setText(text);
+}
+
+void TWordFrame02::reloadLesson() {
+    m_timer1.start(0);
+}
+
+void TWordFrame02::showChooseLessonHint(int afterMs) {
+    m_settings->lessonLabel()->showHintAfter(afterMs);
+}
+
+void TWordFrame02::closeFrame() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    const int shown = currentPage();
+    const int rows = m_cursor.isOpen() ? m_cursor.recordCount() : 0;
+    const std::vector<int> queue = m_choice->queue();
+    wordprogress::Keys keys = reviewprogress::onLeaving(shown, rows, int(queue.size()));
+    if (keys.saveTable) {
+        // Rows are left, so `WordTemp` exists: the table is saved, and with it the queue of questions.
+        QString unwritten;
+        if (!lessonload::saveWordSession(reviewprogress::SavedTable)) {
+            unwritten = QStringLiteral("data\\TempDB.dat");
+        } else if (shown == Choice &&
+                   !writeRowList(ProgramFolder::resolveForWriting(reviewprogress::QueueFile), queue).ok()) {
+            unwritten = reviewprogress::QueueFile;
+        }
+        if (!unwritten.isEmpty()) {
+            // Offering next time to continue with words that were not saved would show other words.
+            dialogs().warn(
+                QStringLiteral("未学完的单词没有保存（无法写入 %1），下次将重新开始。").arg(unwritten));
+            keys.finishProgress = 0;
+            keys.saveTable = false;
+        }
+    }
+    reviewprogress::write(keys);
+    m_timer1.stop();
+    m_speaker->cancel();
+    m_choice->halt();
+    m_dictation->halt();
+    clearPages();
+    m_settings->lessonLabel()->hintTimer().stop();
+    m_cursor.close();
+}
+
+StudyFrame::Lesson* TWordFrame02::currentLesson(Library library) {
+    return library == Library::Word ? &m_lesson : nullptr;
+}
+
+QLabel* TWordFrame02::lessonLabel() {
+    return m_settings->lessonLabel();
+}
+
+void TWordFrame02::prepareForLessonChange() {
+    m_speaker->cancel();
+    m_choice->halt();
+    m_dictation->halt();
+}
+
+} // namespace lb

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "shell/StudyFrame.h"
+#include "shell/framekit/LoadingFlag.h"
+#include "storage/SessionCursor.h"
+#include "words/WordStudy.h"
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace lb {
+
+class ClipSpeaker;
+class LoopSettingsPanel;
+class ModeButtonBar;
+class ReviewChoicePage;
+class ReviewDictationPage;
+class ReviewRecallPage;
+
+// The word review frame ("单词复习", component name "WordFrame02"). It loads the words of one lesson of the
+// word library into the session table `WordTemp` and reviews them in three modes, one per page of
+// sPageControl1: recall ("回想记忆"), listen and choose among four answers ("听选记忆") and dictation
+// ("听写记忆"). Words answered wrongly come back later in the same pass. A mode left with words remaining is
+// saved (UnFinishedWord2, and the listen-and-choose queue in "data\WZStrList.dat") and offered again at the
+// next start. There is no automatic play loop: the settings panel's boxes only show their keys.
+class TWordFrame02 final : public StudyFrame, private WordStudy {
+    Q_OBJECT
+public:
+    enum Page { Recall = 0, Choice = 1, Dictation = 2 };
+    static constexpr int ModeButtonDelayMs = 200;
+
+    explicit TWordFrame02(QWidget* parent = nullptr);
+    ~TWordFrame02() override;
+
+    // The frame contract.
+    void Start() override;
+    void closeFrame() override;
+    Lesson* currentLesson(Library library) override;
+    QLabel* lessonLabel() override;
+    Timer* loadTimer() override { return &m_timer1; }
+    void prepareForLessonChange() override;
+    SessionCursor* wordCursor() override { return &m_cursor; }
+
+    int currentPage() const;
+    int totalLoaded() const { return m_total; }
+    bool loading() const { return m_loading.isSet(); }
+    ReviewChoicePage* choicePage() const { return m_choice; }
+    ReviewRecallPage* recallPage() const { return m_recall; }
+    ReviewDictationPage* dictationPage() const { return m_dictation; }
+
+private:
+    // WordStudy
+    SessionCursor& cursor() override { return m_cursor; }
+    int total() const override { return m_total; }
+    bool isLoading() const override { return m_loading.isSet(); }
+    QString lessonName() const override { return m_lesson.lesson; }
+    ClipSpeaker& speaker() override { return *m_speaker; }
+    void setModeLabel(const QString& text) override;
+    void reloadLesson() override;
+    void pressModeButton(int page) override;
+    void showChooseLessonHint(int afterMs) override;
+    void notifyDisplayChanged() override {}
+    void removeCurrentWord() override;
+    void moveCurrentWordToEnd() override;
+
+    WordPage* page(int index) const;
+    void modeButtonPressed(int page);
+    void loadLesson(); // Timer1
+    // The saved listen-and-choose queue, when it can be read and fits the restored table.
+    std::optional<std::vector<int>> savedQueue() const;
+    void onRowChanged();
+    void showCurrentRow();
+    void clearPages();
+
+    LoadingFlag m_loading;
+    Lesson m_lesson;
+    SessionCursor m_cursor;
+    ClipSpeaker* m_speaker;
+    ModeButtonBar* m_modes;
+    QLabel* m_modeLabel;
+    QPushButton* m_saveWord;
+    LoopSettingsPanel* m_settings;
+    QStackedWidget* m_pages;
+    ReviewRecallPage* m_recall;
+    ReviewChoicePage* m_choice;
+    ReviewDictationPage* m_dictation;
+    Timer m_timer1;
+    int m_total = 0;
+    qint64 m_shownRowId = 0;
+    bool m_reordering = false;
+    bool m_closed = false;
+};
+
+} // namespace lb
