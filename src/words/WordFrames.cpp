@@ -1,12 +1,18 @@
 #include "words/WordFrames.h"
 
 #include "shell/FrameRegistry.h"
+#include "shell/ModuleWindow.h"
 #include "words/TWordFrame01.h"
+#include "words/mini/MiniRegistration.h"
+#include "words/review/TWordFrame02.h"
 
 namespace lb {
 
 void registerWordFrames(FrameRegistry& registry) {
     registry.add(QStringLiteral("WordFrame01"), [](QWidget* parent) { return new TWordFrame01(parent); });
+    registry.add(QStringLiteral("WordFrame02"), [](QWidget* parent) { return new TWordFrame02(parent); });
+    // The mini word window is a window of its own behind its sidebar button, not a frame.
+    registerMiniWordWindow(ModuleWindowRegistry::instance());
 }
 
 } // namespace lb

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "shell/LessonMenus.h"
+#include "shell/StudyFrame.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QThread;
+
+namespace lb {
+
+// "选择课程" of the mini word window: the window's own lesson menu (books, their units, the units'
+// lessons), ticked at the window's current lesson.
+//
+// A rebuild reads the word catalogue on the window's worker thread (LessonMenus::readTree, with
+// connections of its own) and ends. The menu itself is made on the user-interface thread from the finished
+// catalogue, off to the side, and then swapped in at the fourth place of the popup menu in one step: the
+// learner sees the old menu or the new one, never one half made. While the popup menu is open the swap
+// waits until it closes. A rebuild asked for while one runs runs once more after it, so the ticks always
+// follow the latest choice.
+class MiniLessonMenu : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Position = 3; // 0-based: after "自动播放", "停止播放" and a separator
+    static inline const QString Caption = QStringLiteral("选择课程");
+
+    struct Choice {
+        int bookIdx = 0;
+        QString book;
+        int unitIdx = 0;
+        QString unit;
+        int lessonIdx = 0;
+        QString lesson;
+    };
+
+    // `current` gives the lesson the window plays, for the ticks.
+    MiniLessonMenu(QMenu& popup, std::function<StudyFrame::Lesson()> current, QObject* parent = nullptr);
+    ~MiniLessonMenu() override;
+
+    // Starts the builder (the window was shown, or a lesson was chosen).
+    void rebuild();
+    bool isBuilding() const { return m_worker != nullptr; }
+    // Takes "选择课程" out of the popup menu; a rebuild still running is not put in any more.
+    void remove();
+    // The lesson menu in the popup menu now (nullptr before the first build and after remove()).
+    QMenu* menu() const;
+
+    // Waits for the running rebuilds and puts their menu in (tests, and the window going away).
+    void waitForBuild();
+
+Q_SIGNALS:
+    // A lesson item was clicked.
+    void lessonChosen(const lb::MiniLessonMenu::Choice& choice);
+    // A new menu was put into the popup menu.
+    void built();
+
+private:
+    void startWorker();
+    void workerFinished(MenuTree tree);
+    void swapIn();
+    QMenu* makeMenu();
+    void fillUnits(QMenu* bookMenu, int bookIndex);
+    void fillLessons(QMenu* unitMenu, int bookIndex, int unitIndex);
+    QAction* addItem(QMenu* parent, int position, const QString& name, bool ticked);
+    QAction* itemAtPosition() const;
+
+    QMenu& m_popup;
+    std::function<StudyFrame::Lesson()> m_current;
+    QThread* m_worker = nullptr;
+    bool m_again = false;
+    bool m_wanted = false;                  // false after remove(): a finished rebuild is dropped
+    std::optional<MenuTree> m_waiting;      // built while the popup menu was open
+    std::shared_ptr<const MenuTree> m_tree; // the catalogue the menu in place shows
+};
+
+} // namespace lb
