@@ -1,0 +1,269 @@
+#include "sentences/TTextFrame01.h"
+
+#include "audio/ItemClip.h"
+#include "base/Settings.h"
+#include "sentences/SentenceBrowsePage.h"
+#include "sentences/SentenceInputPage.h"
+#include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/FrameFonts.h"
+#include "shell/framekit/LessonLabel.h"
+#include "shell/framekit/LessonLoad.h"
+#include "shell/framekit/LoopSettingsPanel.h"
+#include "shell/framekit/ModeButtonBar.h"
+#include "shell/framekit/SpeedSlider.h"
+#include "storage/DatabaseSet.h"
+#include "ui/BalloonHint.h"
+#include "ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lb {
+
+namespace {
+
+const QString& section() {
+    return sentencestudy::Section;
+}
+
+} // namespace
+
+TTextFrame01::TTextFrame01(QWidget* parent)
+    : StudyFrame(QStringLiteral("TextFrame01"), parent), m_cursor(databases().memory()),
+      m_pageButtons(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("浏览句子")},
+                                       {QStringLiteral("sSpeedButton2"), QStringLiteral("输入练习")}},
+                                      this)),
+      m_settings(new LoopSettingsPanel(section(), Library::Sentence, m_loading, this)),
+      m_pages(new QStackedWidget(this)), m_timer1(0, this) {
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
+    m_speaker = new ClipSpeaker(
+        {[this](int kind) { return m_cursor.blob(kind == clipkind::Chinese ? "Sound_Chi" : "Sound_Lb"); },
+         [this] { return m_settings->muted(); }, [this] { return m_settings->speedSlider()->tempo(); }},
+        this);
+    m_speaker->timer().setInterval(SpeakTimerStartMs);
+
+    m_browse = new SentenceBrowsePage(*this, *m_settings, m_pages);
+    m_input = new SentenceInputPage(*this, m_pages);
+    auto* empty = new QWidget(m_pages);
+    empty->setObjectName(QStringLiteral("EmptyPage"));
+    m_pages->setObjectName(QStringLiteral("sPageControl1"));
+    m_pages->addWidget(m_browse);
+    m_pages->addWidget(m_input);
+    m_pages->addWidget(empty);
+    m_pages->setCurrentIndex(Empty);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pageButtons);
+    top->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(m_settings);
+    layout->addWidget(m_pages, 1);
+
+    connect(m_pageButtons, &ModeButtonBar::modeClicked, this, &TTextFrame01::pageButtonPressed);
+    connect(&m_timer1, &Timer::timeout, this, &TTextFrame01::loadLesson);
+    connect(m_settings, &LoopSettingsPanel::randomOrderChanged, this, [this] { m_timer1.start(0); });
+    connect(&m_cursor, &SessionCursor::rowChanged, this, &TTextFrame01::onRowChanged);
+    m_settings->installEventFilter(this);
+    giveChineseFaceToTheRest(this);
+}
+
+TTextFrame01::~TTextFrame01() = default;
+
+int TTextFrame01::currentPage() const {
+    return m_pages->currentIndex();
+}
+
+void TTextFrame01::Start() {
+    {
+        LoadingFlag::Scope loading(m_loading);
+        m_pages->setCurrentIndex(Empty);
+        m_settings->relabelForeignCount(LoopSettingsPanel::JapaneseCountCaption);
+
+        const IniFile& ini = settings();
+        m_lesson.book = ini.readString(section(), QStringLiteral("BookName"), QStringLiteral("常用日语"));
+        m_lesson.unit = ini.readString(section(), QStringLiteral("UnitName"), QStringLiteral("常用日语1"));
+        m_lesson.lesson =
+            ini.readString(section(), QStringLiteral("LessonName"), QStringLiteral("道歉与应答"));
+        m_settings->lessonLabel()->setText(m_lesson.lesson);
+        lessonload::openBookDatabase(Library::Sentence, m_lesson.book);
+
+        m_settings->speedSlider()->startAtSharedTempo();
+        m_settings->readCounts(3, 0, 1);
+        m_settings->readSwitches(true, true, true);
+        m_settings->speakChineseBox()->setEnabled(true);
+
+        if (QToolButton* browse = m_pageButtons->button(Browse)) {
+            browse->click();
+        }
+    }
+    m_settings->lessonLabel()->armStartHint();
+}
+
+void TTextFrame01::pageButtonPressed(int pageIndex) {
+    if (currentPage() == Browse) {
+        m_browse->pressStopIfPlaying();
+    }
+    m_speaker->cancel(); // the sentence of the page before is not spoken any more
+    m_browse->clearDisplay();
+    m_input->clearDisplay();
+    m_pages->setCurrentIndex(pageIndex);
+
+    LoopSettingsPanel& panel = *m_settings;
+    panel.readCounts(3, 0, 1);
+    for (QWidget* box : std::initializer_list<QWidget*>{panel.foreignCountBox(), panel.chineseCountBox(),
+                                                        panel.intervalBox(), panel.randomOrderBox()}) {
+        box->setEnabled(true);
+    }
+    if (pageIndex == Browse) {
+        // "SpeakChinese" as stored still decides whether the Chinese clip follows.
+        panel.speakChineseBox()->setEnabled(false);
+        panel.muteBox()->setEnabled(true);
+    } else {
+        // Typing from hearing: every clip is heard, and only the Japanese one.
+        panel.speakChineseBox()->setChecked(false);
+        panel.muteBox()->setChecked(false);
+        panel.speakChineseBox()->setEnabled(false);
+        panel.muteBox()->setEnabled(false);
+        if (!m_loading) {
+            // Stored even where a box was unticked already, so the file says what the boxes show.
+            settings().writeBool(section(), QStringLiteral("SpeakChinese"), false);
+            settings().writeBool(section(), QStringLiteral("Mute"), false);
+        }
+        m_input->enter();
+    }
+    m_browse->setGridShowsTable(pageIndex == Browse);
+    m_pageButtons->showChosen(pageIndex);
+    m_timer1.start(PageButtonDelayMs);
+}
+
+void TTextFrame01::loadLesson() {
+    m_timer1.stop();
+    m_timer1.setInterval(0); // the lesson chooser's start loads at once; only the page buttons wait
+    LoadingFlag::Scope loading(m_loading);
+    m_input->halt(); // nothing of a practice pass survives a reload
+
+    const lessonload::Loaded loaded = lessonload::loadLesson(
+        m_cursor, Library::Sentence, m_lesson.lesson, SessionTable::TextTemp, m_settings->randomOrder());
+    if (!loaded.problem.isEmpty()) {
+        dialogs().warn(loaded.problem);
+    }
+    m_browse->showPosition(1, loaded.rows);
+    m_total = m_cursor.recordCount();
+
+    switch (currentPage()) {
+    case Browse:
+        m_browse->showLoaded();
+        break;
+    case Input:
+        m_input->showLoaded();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTextFrame01::onRowChanged() {
+    if (m_loading || m_requeueing || !m_cursor.isOpen()) {
+        return;
+    }
+    switch (currentPage()) {
+    case Browse:
+        m_browse->rowChanged();
+        break;
+    case Input:
+        m_input->rowChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTextFrame01::removeCurrentSentence() {
+    m_cursor.remove();
+}
+
+void TTextFrame01::requeueCurrentSentence() {
+    m_requeueing = true;
+    m_cursor.moveToEnd();
+    m_cursor.first();
+    m_requeueing = false;
+    m_input->rowChanged();
+}
+
+void TTextFrame01::reloadLesson() {
+    m_timer1.start();
+}
+
+void TTextFrame01::showChooseLessonHint(int afterMs) {
+    m_settings->lessonLabel()->showHintAfter(afterMs);
+}
+
+bool TTextFrame01::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_settings && event->type() == QEvent::Resize) {
+        // The balloon points at the lesson label, which a resized panel moves.
+        BalloonHint::shared().hideHint();
+    }
+    return StudyFrame::eventFilter(watched, event);
+}
+
+void TTextFrame01::closeFrame() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    if (currentPage() == Browse) {
+        m_browse->pressStopIfPlaying();
+    }
+    m_timer1.stop();
+    m_browse->halt();
+    m_input->halt();
+    m_speaker->cancel();
+    m_settings->lessonLabel()->hintTimer().stop();
+    m_cursor.close();
+}
+
+StudyFrame::Lesson* TTextFrame01::currentLesson(Library library) {
+    return library == Library::Sentence ? &m_lesson : nullptr;
+}
+
+QLabel* TTextFrame01::lessonLabel() {
+    return m_settings->lessonLabel();
+}
+
+void TTextFrame01::prepareForLessonChange() {
+    m_speaker->cancel();
+    m_input->halt();
+}
+
+QString TTextFrame01::fullScreenWord() const {
+    return m_browse->sentenceText();
+}
+
+QString TTextFrame01::fullScreenMeaning() const {
+    return m_browse->translationText();
+}
+
+void TTextFrame01::goToFirstRecord() {
+    m_cursor.first();
+}
+
+void TTextFrame01::playCurrentClipOnce() {
+    m_speaker->speakNow();
+}
+
+void TTextFrame01::playbackFinished() {
+    if (currentPage() == Browse) {
+        m_browse->playbackFinished();
+    }
+}
+
+} // namespace lb
