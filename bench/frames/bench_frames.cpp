@@ -1,0 +1,175 @@
+// Figures for the study frames (printed, never pass/fail): how long the user-interface thread is held by
+// each learner action that opens a frame, loads a lesson or switches a mode, on the delivered data, and the
+// resident memory afterwards. The frames run as in the program, with the real player and the real clock;
+// questions are answered "No" by the scripted dialogs so nothing waits for a person.
+// Usage: bench_frames <program folder with the delivered data> [runs]
+#include "audio/Player.h"
+#include "base/Clock.h"
+#include "base/IniFile.h"
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "sentences/SentenceFrames.h"
+#include "shell/FrameRegistry.h"
+#include "shell/MainWindow.h"
+#include "shell/ModuleWindow.h"
+#include "shell/Modules.h"
+#include "storage/DatabaseSet.h"
+#include "ui/ScriptedDialogs.h"
+#include "words/WordFrames.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Runs the action, then the event loop for `settleMs` of wall time; the figure is the longest stretch the
+// thread was held: the action itself or any one turn of the event loop (a timer's lesson load, a menu build).
+double heldBy(const std::function<void()>& action, int settleMs) {
+    QElapsedTimer t;
+    t.start();
+    action();
+    double longest = msSince(t);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < settleMs) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, msSince(turn));
+    }
+    return longest;
+}
+
+QByteArray residentMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) {
+                return line.mid(6).trimmed();
+            }
+        }
+    }
+    return "?";
+}
+
+bool copyFolder(const QString& fromPath, const QString& to) {
+    const QString from = QDir(fromPath).absolutePath();
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(source);
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(target);
+        } else if (!QFile::copy(source, target)) {
+            std::fprintf(stderr, "bench_frames: cannot copy %s\n", qPrintable(source));
+            return false;
+        }
+    }
+    return true;
+}
+
+void press(lb::MainWindow& window, const QString& name) {
+    if (auto* b = window.findChild<QAbstractButton*>(name); b != nullptr && b->isEnabled()) {
+        b->click();
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_frames <program folder> [runs]\n");
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // A copy of the delivered data, so the learner's files and settings of the real folder stay as they are.
+    QTemporaryDir folder;
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    if (!copyFolder(source + "/data", folder.filePath("data")) ||
+        !copyFolder(source + "/MuteData", folder.filePath("MuteData"))) {
+        std::fprintf(stderr, "bench_frames: cannot copy the delivered data from %s\n", argv[1]);
+        return 1;
+    }
+    for (const QString& effect : QDir(source).entryList({"*.wav"}, QDir::Files)) {
+        QFile::copy(source + '/' + effect, folder.filePath(effect));
+    }
+    QDir(folder.path()).mkpath("Temp");
+    lb::ProgramFolder::setPath(folder.path());
+    lb::IniFile config(folder.filePath("Config.ini"));
+    config.writeBool("SystemSet", "FirstRun", false);
+    lb::setSettings(&config);
+    lb::ScriptedDialogs dialogs; // every question answered "No": a fresh start each time
+    lb::player();
+    lb::registerWordFrames(lb::FrameRegistry::instance());
+    lb::registerSentenceFrames(lb::FrameRegistry::instance());
+
+    lb::MainWindow window;
+    window.resize(1010, 700);
+    window.show();
+    heldBy([] {}, 300);
+    std::printf("resident memory with the main window shown: %s\n", residentMemory().constData());
+
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+    };
+    const std::vector<Step> steps{
+        {"open 单词初记 (and load its lesson)",
+         [&] { window.openStudyModule("WordFrame01", lb::module::WordFrame01); }},
+        {"单词初记: 跟读记忆", [&] { press(window, "sSpeedButton2"); }},
+        {"单词初记: 逐词记忆", [&] { press(window, "sSpeedButton3"); }},
+        {"单词初记: 拼写记忆", [&] { press(window, "sSpeedButton4"); }},
+        {"open 单词复习 (and load its lesson)",
+         [&] { window.openStudyModule("WordFrame02", lb::module::WordFrame02); }},
+        {"单词复习: 听选记忆", [&] { press(window, "sSpeedButton2"); }},
+        {"单词复习: 听写记忆", [&] { press(window, "sSpeedButton3"); }},
+        {"open 朗读句子", [&] { window.openStudyModule("TextFrame01", lb::module::TextFrame01); }},
+        {"朗读句子: 浏览句子 (load)", [&] { press(window, "sSpeedButton1"); }},
+        {"朗读句子: 输入练习 (load)", [&] { press(window, "sSpeedButton2"); }},
+        {"open 迷你单词 (and play)",
+         [&] {
+             if (lb::ModuleWindow* mini = window.moduleWindow(QStringLiteral("迷你单词"))) {
+                 mini->openFromSidebar();
+             }
+         }},
+        {"close 迷你单词",
+         [&] {
+             if (lb::ModuleWindow* mini = window.moduleWindow(QStringLiteral("迷你单词"))) {
+                 mini->close();
+             }
+         }},
+        {"back to the first page (F12)", [&] { window.returnToFirstPage(); }},
+    };
+    std::map<int, std::vector<double>> figures;
+    for (int run = 0; run < runs; ++run) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            figures[int(i)].push_back(heldBy(steps[i].action, 600));
+        }
+    }
+    std::printf("UI thread held (longest single stretch), median and worst of %d runs:\n", runs);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::vector<double>& v = figures[int(i)];
+        std::sort(v.begin(), v.end());
+        std::printf("  %-40s %7.1f ms  %7.1f ms\n", steps[i].what, v[v.size() / 2], v.back());
+    }
+    std::printf("resident memory after the runs: %s\n", residentMemory().constData());
+    lb::setSettings(nullptr);
+    return 0;
+}
