@@ -2,8 +2,8 @@
 
 #include "audio/Player.h"
 #include "sentences/SentenceStudy.h"
-#include "shell/Shell.h"
 #include "shell/framekit/BrowseButtons.h"
+#include "shell/framekit/BrowseLayout.h"
 #include "shell/framekit/BrowseLoop.h"
 #include "shell/framekit/SessionGrid.h"
 #include "storage/SessionCursor.h"
@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,12 +34,6 @@ QLabel* displayLabel(const QString& name, const QFont& font, QWidget* panel) {
     return label;
 }
 
-void openFullScreenWindow() {
-    if (Shell::exists()) {
-        Shell::instance().showFullScreen();
-    }
-}
-
 } // namespace
 
 SentenceBrowsePage::SentenceBrowsePage(SentenceStudy& study, LoopSettingsPanel& settings, QWidget* parent)
@@ -54,16 +47,6 @@ SentenceBrowsePage::SentenceBrowsePage(SentenceStudy& study, LoopSettingsPanel& 
                             {study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
     setObjectName(QStringLiteral("BrowsePage"));
 
-    auto* display = new QFrame(this);
-    display->setObjectName(QStringLiteral("DisplayPanel"));
-    display->setFrameShape(QFrame::StyledPanel);
-    display->setAutoFillBackground(true);
-    QPalette p = display->palette();
-    p.setColor(QPalette::Window, QColor(0xFB, 0xFC, 0xFE));
-    display->setPalette(p);
-    auto* displayLayout = new QVBoxLayout(display);
-    displayLayout->setContentsMargins(12, 8, 12, 8);
-    displayLayout->setSpacing(6);
     m_sentencePanel->setObjectName(QStringLiteral("SentencePanel"));
     m_translationPanel->setObjectName(QStringLiteral("TranslationPanel"));
     m_sentence->setMinimumHeight(64);
@@ -73,32 +56,16 @@ SentenceBrowsePage::SentenceBrowsePage(SentenceStudy& study, LoopSettingsPanel& 
         w->setToolTip(QStringLiteral("双击全屏模式"));
         w->installEventFilter(this);
     }
-    displayLayout->addWidget(m_sentencePanel, 3);
-    displayLayout->addWidget(m_translationPanel, 2);
-
-    m_position->setObjectName(QStringLiteral("PositionPanel"));
-    m_position->setFont(Fonts::chinese(11, true));
-    m_position->setMinimumWidth(70);
-    m_position->setAlignment(Qt::AlignCenter);
-    m_position->setFrameShape(QFrame::StyledPanel);
-
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(m_position);
-    controls->addStretch(1);
-    controls->addWidget(m_buttons);
+    QFrame* display = browselayout::displayPanel(m_sentencePanel, m_translationPanel, 6, this);
+    browselayout::positionPanel(m_position);
 
     m_grid->setColumns({{QStringLiteral("JuZi"), QStringLiteral("句子"), 50, Fonts::japanese(11)},
                         {QStringLiteral("JuYi"), QStringLiteral("中文"), 50, Fonts::chinese(10)}},
                        GridWidthAllowance);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(6);
-    layout->addWidget(display, 2);
-    layout->addLayout(controls);
-    layout->addWidget(m_grid, 3);
+    browselayout::layOut(this, display, m_position, m_buttons, m_grid);
 
-    connect(m_buttons->fullScreen(), &QPushButton::clicked, this, &openFullScreenWindow);
+    connect(m_buttons->fullScreen(), &QPushButton::clicked, this, &browselayout::openFullScreenWindow);
     connect(m_grid, &SessionGrid::rowClicked, m_loop, &BrowseLoop::gridClicked);
     connect(m_loop, &BrowseLoop::aboutToPlay, this, &SentenceBrowsePage::stopClipStillPlaying);
     connect(m_loop, &BrowseLoop::loopClipDue, this, [this] { m_skipNextFinish = false; });
@@ -173,7 +140,7 @@ void SentenceBrowsePage::halt() {
 
 bool SentenceBrowsePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        openFullScreenWindow();
+        browselayout::openFullScreenWindow();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "base/Clock.h"
+#include "shell/framekit/AnswerEntry.h"
 
 #include <QWidget>
 
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace lb {
 
@@ -23,8 +21,8 @@ class SentenceStudy;
 class SentenceInputPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int RightFollowUpMs = 1500;
-    static constexpr int WrongFollowUpMs = 3500;
+    static constexpr int RightFollowUpMs = AnswerEntry::RightFollowUpMs;
+    static constexpr int WrongFollowUpMs = AnswerEntry::WrongFollowUpMs;
     static constexpr int CompletionHintDelayMs = 500;
     static inline const QString ModeKey = QStringLiteral("TXie_Learn_Mode");
 
@@ -44,12 +42,9 @@ public:
 
     int mode() const { return m_mode; }
     // 1 right, 0 wrong (-1 before the first answer of the page).
-    int lastAnswer() const { return m_lastAnswer; }
+    int lastAnswer() const { return m_entry->lastAnswer(); }
     // Whether a typed answer is the sentence: the answer trimmed and the sentence compared exactly.
     static bool isRight(const QString& answer, const QString& sentence);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseMode(int mode);
@@ -60,20 +55,16 @@ private:
     void showDone();
     void showSentence();
     void check();
-    void followUp();
+    void followUp(bool right);
 
     SentenceStudy& m_study;
     QLabel* m_sentence;
     QLabel* m_translation;
     QLabel* m_done;
     QLabel* m_total;
-    QLabel* m_result;
-    QLineEdit* m_answer;
-    QPushButton* m_speak;
+    AnswerEntry* m_entry;
     QButtonGroup* m_modes;
-    Timer m_followUp;
     int m_mode = 1;
-    int m_lastAnswer = -1;
 };
 
 } // namespace lb

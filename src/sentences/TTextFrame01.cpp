@@ -1,6 +1,5 @@
 #include "sentences/TTextFrame01.h"
 
-#include "audio/ItemClip.h"
 #include "base/Settings.h"
 #include "sentences/SentenceBrowsePage.h"
 #include "sentences/SentenceInputPage.h"
@@ -11,7 +10,6 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/SpeedSlider.h"
-#include "storage/DatabaseSet.h"
 #include "ui/BalloonHint.h"
 #include "ui/Dialogs.h"
 
@@ -21,7 +19,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace lb {
 
@@ -34,24 +31,18 @@ const QString& section() {
 } // namespace
 
 TTextFrame01::TTextFrame01(QWidget* parent)
-    : StudyFrame(QStringLiteral("TextFrame01"), parent), m_cursor(databases().memory()),
+    : LessonFrame(QStringLiteral("TextFrame01"), Library::Sentence, 0, parent),
       m_pageButtons(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("浏览句子")},
                                        {QStringLiteral("sSpeedButton2"), QStringLiteral("输入练习")}},
-                                      this)),
-      m_settings(new LoopSettingsPanel(section(), Library::Sentence, m_loading, this)),
-      m_pages(new QStackedWidget(this)), m_timer1(0, this) {
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_speaker = new ClipSpeaker(
-        {[this](int kind) { return m_cursor.blob(kind == clipkind::Chinese ? "Sound_Chi" : "Sound_Lb"); },
-         [this] { return m_settings->muted(); }, [this] { return m_settings->speedSlider()->tempo(); }},
-        this);
+                                      this)) {
+    makeSettingsAndPages(section());
+    makeSpeaker();
     m_speaker->timer().setInterval(SpeakTimerStartMs);
 
     m_browse = new SentenceBrowsePage(*this, *m_settings, m_pages);
     m_input = new SentenceInputPage(*this, m_pages);
     auto* empty = new QWidget(m_pages);
     empty->setObjectName(QStringLiteral("EmptyPage"));
-    m_pages->setObjectName(QStringLiteral("sPageControl1"));
     m_pages->addWidget(m_browse);
     m_pages->addWidget(m_input);
     m_pages->addWidget(empty);
@@ -61,26 +52,15 @@ TTextFrame01::TTextFrame01(QWidget* parent)
     top->addWidget(m_pageButtons);
     top->addStretch(1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addLayout(top);
-    layout->addWidget(m_settings);
-    layout->addWidget(m_pages, 1);
+    layOut(top);
 
     connect(m_pageButtons, &ModeButtonBar::modeClicked, this, &TTextFrame01::pageButtonPressed);
-    connect(&m_timer1, &Timer::timeout, this, &TTextFrame01::loadLesson);
-    connect(m_settings, &LoopSettingsPanel::randomOrderChanged, this, [this] { m_timer1.start(0); });
     connect(&m_cursor, &SessionCursor::rowChanged, this, &TTextFrame01::onRowChanged);
     m_settings->installEventFilter(this);
     giveChineseFaceToTheRest(this);
 }
 
 TTextFrame01::~TTextFrame01() = default;
-
-int TTextFrame01::currentPage() const {
-    return m_pages->currentIndex();
-}
 
 void TTextFrame01::Start() {
     {
@@ -172,7 +152,7 @@ void TTextFrame01::loadLesson() {
 }
 
 void TTextFrame01::onRowChanged() {
-    if (m_loading || m_requeueing || !m_cursor.isOpen()) {
+    if (m_loading || m_reordering || !m_cursor.isOpen()) {
         return;
     }
     switch (currentPage()) {
@@ -192,19 +172,12 @@ void TTextFrame01::removeCurrentSentence() {
 }
 
 void TTextFrame01::requeueCurrentSentence() {
-    m_requeueing = true;
-    m_cursor.moveToEnd();
-    m_cursor.first();
-    m_requeueing = false;
+    moveCurrentRowToEnd();
     m_input->rowChanged();
 }
 
 void TTextFrame01::reloadLesson() {
     m_timer1.start();
-}
-
-void TTextFrame01::showChooseLessonHint(int afterMs) {
-    m_settings->lessonLabel()->showHintAfter(afterMs);
 }
 
 bool TTextFrame01::eventFilter(QObject* watched, QEvent* event) {
@@ -229,14 +202,6 @@ void TTextFrame01::closeFrame() {
     m_speaker->cancel();
     m_settings->lessonLabel()->hintTimer().stop();
     m_cursor.close();
-}
-
-StudyFrame::Lesson* TTextFrame01::currentLesson(Library library) {
-    return library == Library::Sentence ? &m_lesson : nullptr;
-}
-
-QLabel* TTextFrame01::lessonLabel() {
-    return m_settings->lessonLabel();
 }
 
 void TTextFrame01::prepareForLessonChange() {

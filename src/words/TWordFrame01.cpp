@@ -1,6 +1,5 @@
 #include "words/TWordFrame01.h"
 
-#include "audio/ItemClip.h"
 #include "audio/Recorder.h"
 #include "base/Settings.h"
 #include "shell/framekit/ClipSpeaker.h"
@@ -11,7 +10,6 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/SpeedSlider.h"
-#include "storage/DatabaseSet.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/WordBrowsePage.h"
@@ -26,7 +24,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace lb {
 
@@ -43,26 +40,20 @@ int readKey(const char* key, int fallback) {
 } // namespace
 
 TWordFrame01::TWordFrame01(QWidget* parent)
-    : StudyFrame(QStringLiteral("WordFrame01"), parent), m_cursor(databases().memory()),
+    : LessonFrame(QStringLiteral("WordFrame01"), Library::Word, ModeButtonDelayMs, parent),
       m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("浏览记忆")},
                                  {QStringLiteral("sSpeedButton2"), QStringLiteral("跟读记忆")},
                                  {QStringLiteral("sSpeedButton3"), QStringLiteral("逐词记忆")},
                                  {QStringLiteral("sSpeedButton4"), QStringLiteral("拼写记忆")}},
                                 this)),
-      m_modeLabel(new QLabel(this)),
-      m_settings(new LoopSettingsPanel(section(), Library::Word, m_loading, this)),
-      m_pages(new QStackedWidget(this)), m_timer1(ModeButtonDelayMs, this) {
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_speaker = new ClipSpeaker(
-        {[this](int kind) { return m_cursor.blob(kind == clipkind::Chinese ? "Sound_Chi" : "Sound_Lb"); },
-         [this] { return m_settings->muted(); }, [this] { return m_settings->speedSlider()->tempo(); }},
-        this);
+      m_modeLabel(new QLabel(this)) {
+    makeSettingsAndPages(section());
+    makeSpeaker();
 
     m_browse = new WordBrowsePage(*this, *m_settings, m_pages);
     m_follow = new WordFollowPage(*this, m_pages);
     m_recall = new WordRecallPage(*this, m_pages);
     m_spell = new WordSpellPage(*this, m_pages);
-    m_pages->setObjectName(QStringLiteral("sPageControl1"));
     for (QWidget* p : std::initializer_list<QWidget*>{m_browse, m_follow, m_recall, m_spell}) {
         m_pages->addWidget(p);
     }
@@ -77,16 +68,9 @@ TWordFrame01::TWordFrame01(QWidget* parent)
     top->addStretch(1);
     top->addWidget(m_modeLabel);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addLayout(top);
-    layout->addWidget(m_settings);
-    layout->addWidget(m_pages, 1);
+    layOut(top);
 
     connect(m_modes, &ModeButtonBar::modeClicked, this, &TWordFrame01::modeButtonPressed);
-    connect(&m_timer1, &Timer::timeout, this, &TWordFrame01::loadLesson);
-    connect(m_settings, &LoopSettingsPanel::randomOrderChanged, this, [this] { m_timer1.start(0); });
     connect(&m_cursor, &SessionCursor::rowChanged, this, &TWordFrame01::onRowChanged);
     giveChineseFaceToTheRest(this);
 }
@@ -106,10 +90,6 @@ WordPage* TWordFrame01::page(int index) const {
     default:
         return nullptr;
     }
-}
-
-int TWordFrame01::currentPage() const {
-    return m_pages->currentIndex();
 }
 
 void TWordFrame01::Start() {
@@ -243,10 +223,7 @@ void TWordFrame01::removeCurrentWord() {
 }
 
 void TWordFrame01::moveCurrentWordToEnd() {
-    m_reordering = true;
-    m_cursor.moveToEnd();
-    m_cursor.first();
-    m_reordering = false;
+    moveCurrentRowToEnd();
     showCurrentRow();
 }
 
@@ -256,10 +233,6 @@ void TWordFrame01::setModeLabel(const QString& text) {
 
 void TWordFrame01::reloadLesson() {
     m_timer1.start();
-}
-
-void TWordFrame01::showChooseLessonHint(int afterMs) {
-    m_settings->lessonLabel()->showHintAfter(afterMs);
 }
 
 void TWordFrame01::closeFrame() {
@@ -285,14 +258,6 @@ void TWordFrame01::closeFrame() {
     frameshell::setAutoPlaying(false);
     m_cursor.close();
     recorder().discardRecording();
-}
-
-StudyFrame::Lesson* TWordFrame01::currentLesson(Library library) {
-    return library == Library::Word ? &m_lesson : nullptr;
-}
-
-QLabel* TWordFrame01::lessonLabel() {
-    return m_settings->lessonLabel();
 }
 
 void TWordFrame01::prepareForLessonChange() {

@@ -1,20 +1,14 @@
 #pragma once
 
-#include "base/Clock.h"
-#include "shell/StudyFrame.h"
-#include "shell/framekit/LoadingFlag.h"
-#include "storage/SessionCursor.h"
+#include "shell/framekit/LessonFrame.h"
 #include "words/WordStudy.h"
 
 #include <array>
 
 class QLabel;
-class QStackedWidget;
 
 namespace lb {
 
-class ClipSpeaker;
-class LoopSettingsPanel;
 class ModeButtonBar;
 class WordBrowsePage;
 class WordFollowPage;
@@ -26,7 +20,7 @@ class WordSpellPage;
 // four modes, one per page of sPageControl1: browse with the automatic play loop, follow-reading with
 // recording, word-by-word recall, spelling. A mode left with words remaining is saved (UnFinishedWord1)
 // and offered again at the next start.
-class TWordFrame01 final : public StudyFrame, private WordStudy {
+class TWordFrame01 final : public LessonFrame, private WordStudy {
     Q_OBJECT
 public:
     enum Page { Browse = 0, Follow = 1, Recall = 2, Spell = 3 };
@@ -38,9 +32,6 @@ public:
     // The frame contract.
     void Start() override;
     void closeFrame() override;
-    Lesson* currentLesson(Library library) override;
-    QLabel* lessonLabel() override;
-    Timer* loadTimer() override { return &m_timer1; }
     void prepareForLessonChange() override;
     bool hasFullScreen() const override { return true; }
     QString fullScreenWord() const override;
@@ -52,10 +43,6 @@ public:
     SessionCursor* wordCursor() override { return &m_cursor; }
     void playbackFinished() override;
 
-    int currentPage() const;
-    int totalLoaded() const { return m_total; }
-    bool loading() const { return m_loading.isSet(); }
-
 private:
     // WordStudy
     SessionCursor& cursor() override { return m_cursor; }
@@ -66,34 +53,24 @@ private:
     void setModeLabel(const QString& text) override;
     void reloadLesson() override;
     void pressModeButton(int page) override;
-    void showChooseLessonHint(int afterMs) override;
+    void showChooseLessonHint(int afterMs) override { showLessonHintAfter(afterMs); }
     void notifyDisplayChanged() override { Q_EMIT displayChanged(); }
     void removeCurrentWord() override;
     void moveCurrentWordToEnd() override;
 
     WordPage* page(int index) const;
     void modeButtonPressed(int page);
-    void loadLesson(); // Timer1
+    void loadLesson() override;
     void onRowChanged();
     void showCurrentRow();
 
-    LoadingFlag m_loading;
-    Lesson m_lesson;
-    SessionCursor m_cursor;
-    ClipSpeaker* m_speaker;
     ModeButtonBar* m_modes;
     QLabel* m_modeLabel;
-    LoopSettingsPanel* m_settings;
-    QStackedWidget* m_pages;
     WordBrowsePage* m_browse;
     WordFollowPage* m_follow;
     WordRecallPage* m_recall;
     WordSpellPage* m_spell;
-    Timer m_timer1;
-    int m_total = 0;
     qint64 m_shownRowId = 0;
-    bool m_reordering = false;
-    bool m_closed = false;
 };
 
 } // namespace lb

@@ -2,6 +2,7 @@
 
 #include "shell/Shell.h"
 #include "shell/framekit/BrowseButtons.h"
+#include "shell/framekit/BrowseLayout.h"
 #include "shell/framekit/BrowseLoop.h"
 #include "shell/framekit/SessionGrid.h"
 #include "shell/framekit/WordTexts.h"
@@ -11,7 +12,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,17 +30,6 @@ WordBrowsePage::WordBrowsePage(WordStudy& study, LoopSettingsPanel& settings, QW
       m_loop(new BrowseLoop(wordprogress::Section,
                             {study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
     setObjectName(QStringLiteral("BrowsePage"));
-
-    auto* display = new QFrame(this);
-    display->setObjectName(QStringLiteral("DisplayPanel"));
-    display->setFrameShape(QFrame::StyledPanel);
-    display->setAutoFillBackground(true);
-    QPalette p = display->palette();
-    p.setColor(QPalette::Window, QColor(0xFB, 0xFC, 0xFE));
-    display->setPalette(p);
-    auto* displayLayout = new QVBoxLayout(display);
-    displayLayout->setContentsMargins(12, 8, 12, 8);
-    displayLayout->setSpacing(4);
 
     m_wordPanel->setObjectName(QStringLiteral("WordPanel"));
     m_word->setObjectName(QStringLiteral("WordLabel"));
@@ -65,40 +54,21 @@ WordBrowsePage::WordBrowsePage(WordStudy& study, LoopSettingsPanel& settings, QW
         w->setToolTip(QStringLiteral("双击全屏模式"));
         w->installEventFilter(this);
     }
-    displayLayout->addWidget(m_wordPanel, 3);
-    displayLayout->addWidget(m_meaningPanel, 2);
+    QFrame* display = browselayout::displayPanel(m_wordPanel, m_meaningPanel, 4, this);
 
-    m_position->setObjectName(QStringLiteral("PositionPanel"));
-    m_position->setFont(Fonts::chinese(11, true));
-    m_position->setMinimumWidth(70);
-    m_position->setAlignment(Qt::AlignCenter);
-    m_position->setFrameShape(QFrame::StyledPanel);
+    browselayout::positionPanel(m_position);
     m_saveWord->setObjectName(QStringLiteral("SaveWordButton"));
     m_saveWord->setFont(Fonts::chinese(10));
     m_buttons->addButton(m_saveWord);
-
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(m_position);
-    controls->addStretch(1);
-    controls->addWidget(m_buttons);
 
     m_grid->setColumns({{QStringLiteral("FlStrDisp"), QStringLiteral("单词"), 35, Fonts::japanese(11)},
                         {QStringLiteral("CiXing"), QStringLiteral("词性"), 15, Fonts::chinese(10)},
                         {QStringLiteral("CiYi"), QStringLiteral("词意"), 50, Fonts::chinese(10)}},
                        GridWidthAllowance);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(6);
-    layout->addWidget(display, 2);
-    layout->addLayout(controls);
-    layout->addWidget(m_grid, 3);
+    browselayout::layOut(this, display, m_position, m_buttons, m_grid);
 
-    connect(m_buttons->fullScreen(), &QPushButton::clicked, this, [] {
-        if (Shell::exists()) {
-            Shell::instance().showFullScreen();
-        }
-    });
+    connect(m_buttons->fullScreen(), &QPushButton::clicked, this, &browselayout::openFullScreenWindow);
     connect(m_saveWord, &QPushButton::clicked, this, [this] {
         if (Shell::exists()) {
             Shell::instance().openUserWordMenu(m_saveWord->mapToGlobal(QPoint(0, m_saveWord->height())));
@@ -167,9 +137,7 @@ void WordBrowsePage::playbackFinished() {
 
 bool WordBrowsePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (Shell::exists()) {
-            Shell::instance().showFullScreen();
-        }
+        browselayout::openFullScreenWindow();
         return true;
     }
     return WordPage::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "words/WordCard.h"
 
+#include "shell/framekit/CardLabel.h"
 #include "shell/framekit/WordTexts.h"
 #include "storage/SessionCursor.h"
 #include "ui/Fonts.h"
@@ -13,22 +14,6 @@
 #include <QVBoxLayout>
 
 namespace lb {
-
-namespace {
-
-QLabel* cardLabel(const QString& name, const QFont& font, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    QSizePolicy keep = l->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    l->setSizePolicy(keep);
-    return l;
-}
-
-} // namespace
 
 WordCard::WordCard(const QString& suffix, QWidget* parent)
     : WordCard(suffix, {QStringLiteral("单词认知"), QStringLiteral("词义认知"), QStringLiteral("听力认知")},

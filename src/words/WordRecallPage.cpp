@@ -2,17 +2,17 @@
 
 #include "base/Settings.h"
 #include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/PassEnd.h"
 #include "storage/SessionCursor.h"
-#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/WordCard.h"
+#include "words/WordPageParts.h"
 #include "words/WordProgress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace lb {
@@ -27,63 +27,31 @@ constexpr int ConfirmTab = 1;
 constexpr int ReadAloudTab = 2;
 constexpr int SpellingPage = 3;
 
-QPushButton* answerButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(Fonts::chinese(12, true));
-    b->setMinimumSize(110, 38);
-    return b;
-}
-
-QWidget* tab(QWidget* parent, std::initializer_list<QPushButton*> buttons) {
-    auto* page = new QWidget(parent);
-    auto* row = new QHBoxLayout(page);
-    row->addStretch(1);
-    for (QPushButton* b : buttons) {
-        b->setParent(page);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    return page;
-}
-
 } // namespace
 
 WordRecallPage::WordRecallPage(WordStudy& study, QWidget* parent)
     : WordPage(study, parent), m_card(new WordCard(QStringLiteral("2"), this)), m_prompt(new QLabel(this)),
       m_answers(new QStackedWidget(this)),
-      m_remember(answerButton("RememberButton", QStringLiteral("记 得"), this)),
-      m_forget(answerButton("ForgetButton", QStringLiteral("不记得"), this)),
-      m_right(answerButton("RightButton", QStringLiteral("正 确"), this)),
-      m_wrong(answerButton("WrongButton", QStringLiteral("错 误"), this)),
-      m_next(answerButton("NextWordButton", QStringLiteral("下一个"), this)),
-      m_speak(answerButton("SpeakButton2", QStringLiteral("发 音"), this)), m_countdown(TickMs, this) {
+      m_remember(wordparts::bigButton("RememberButton", QStringLiteral("记 得"), this)),
+      m_forget(wordparts::bigButton("ForgetButton", QStringLiteral("不记得"), this)),
+      m_right(wordparts::bigButton("RightButton", QStringLiteral("正 确"), this)),
+      m_wrong(wordparts::bigButton("WrongButton", QStringLiteral("错 误"), this)),
+      m_next(wordparts::bigButton("NextWordButton", QStringLiteral("下一个"), this)),
+      m_speak(wordparts::speakButton("SpeakButton2", this)), m_countdown(TickMs, this) {
     setObjectName(QStringLiteral("RecallPage"));
     m_countdown.setObjectName(QStringLiteral("CountdownTimer"));
     m_countdown.setSingleShot(false);
-    m_prompt->setObjectName(QStringLiteral("PromptLabel"));
-    m_prompt->setFont(Fonts::chinese(12, true));
-    m_prompt->setStyleSheet(QStringLiteral("color: #B23C17;"));
-    m_prompt->setMinimumHeight(28);
+    wordparts::stylePrompt(m_prompt, QStringLiteral("PromptLabel"));
     m_answers->setObjectName(QStringLiteral("AnswerTabs"));
-    m_answers->addWidget(tab(m_answers, {m_remember, m_forget}));
-    m_answers->addWidget(tab(m_answers, {m_right, m_wrong}));
-    m_answers->addWidget(tab(m_answers, {m_next}));
-    m_speak->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_card->counters());
-    top->addStretch(1);
-    top->addWidget(m_card->modeBox());
+    m_answers->addWidget(wordparts::buttonRow(m_answers, {m_remember, m_forget}));
+    m_answers->addWidget(wordparts::buttonRow(m_answers, {m_right, m_wrong}));
+    m_answers->addWidget(wordparts::buttonRow(m_answers, {m_next}));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_answers, 1);
     bottom->addWidget(m_speak);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top);
-    layout->addWidget(m_card, 1);
+    QVBoxLayout* layout = wordparts::layOutCardPage(this, m_card, true);
     layout->addWidget(m_prompt);
     layout->addLayout(bottom);
     layout->addStretch(0);
@@ -188,13 +156,9 @@ void WordRecallPage::forgotten() {
 void WordRecallPage::confirmedRight() {
     if (m_study.cursor().recordCount() < 2) {
         m_card->showCounters(m_study.total(), m_study.total());
-        const Dialogs::Answer answer =
-            dialogs().message(QStringLiteral("提示"),
-                              m_study.lessonName() + u'\n' +
-                                  QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点"
-                                                 "击“取消”则重新开始逐词记忆学习。"),
-                              Dialogs::Icon::Information, Dialogs::Buttons::OkCancel);
-        if (answer == Dialogs::Answer::Ok) {
+        if (passend::ask(m_study.lessonName(),
+                         QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则"
+                                        "重新开始逐词记忆学习。"))) {
             m_study.pressModeButton(SpellingPage);
         } else {
             m_study.reloadLesson();

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "base/Clock.h"
+#include "shell/framekit/AnswerEntry.h"
 #include "words/WordStudy.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace lb {
 
@@ -19,8 +15,8 @@ class WordCard;
 class WordSpellPage final : public WordPage {
     Q_OBJECT
 public:
-    static constexpr int RightFollowUpMs = 1500;
-    static constexpr int WrongFollowUpMs = 3500;
+    static constexpr int RightFollowUpMs = AnswerEntry::RightFollowUpMs;
+    static constexpr int WrongFollowUpMs = AnswerEntry::WrongFollowUpMs;
 
     WordSpellPage(WordStudy& study, QWidget* parent);
 
@@ -31,26 +27,19 @@ public:
 
     int mode() const { return m_mode; }
     // 1 right, 0 wrong (-1 before the first answer).
-    int lastAnswer() const { return m_lastAnswer; }
+    int lastAnswer() const { return m_entry->lastAnswer(); }
     // Whether an answer is the current row's word (`HanZhi` or `JiaMing`, after trimming the answer).
     static bool isRight(const QString& answer, const QString& hanZhi, const QString& jiaMing);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setMode(int mode, bool store);
     void showDone();
     void check();
-    void followUp();
+    void followUp(bool right);
 
     WordCard* m_card;
-    QLineEdit* m_answer;
-    QLabel* m_result;
-    QPushButton* m_speak;
-    Timer m_followUp;
+    AnswerEntry* m_entry;
     int m_mode = 1;
-    int m_lastAnswer = -1;
 };
 
 } // namespace lb

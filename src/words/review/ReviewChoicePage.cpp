@@ -7,6 +7,7 @@
 #include "storage/SessionCursor.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "words/WordPageParts.h"
 #include "words/review/ReviewPieces.h"
 
 #include <QButtonGroup>
@@ -51,7 +52,7 @@ ReviewChoicePage::ReviewChoicePage(WordStudy& study, QWidget* parent)
       m_chooseMeaning(new QRadioButton(QStringLiteral("选择词意"), this)),
       m_chooseWord(new QRadioButton(QStringLiteral("选择单词"), this)),
       m_showQuestion(new QCheckBox(QStringLiteral("提示内容"), this)),
-      m_speak(reviewpieces::speakButton("SpeakButtonR1", this)), m_nextQuestion(this),
+      m_speak(wordparts::speakButton("SpeakButtonR1", this)), m_nextQuestion(this),
       m_rightMark(RightMarkMs, this), m_passOver(PassOverMs, this) {
     setObjectName(QStringLiteral("ChoicePage"));
     m_nextQuestion.setObjectName(QStringLiteral("Timer_ABCD"));

@@ -1,21 +1,17 @@
 #include "words/review/ReviewDictationPage.h"
 
-#include "audio/SoundEffects.h"
 #include "base/Settings.h"
-#include "shell/framekit/Pictures.h"
+#include "shell/framekit/PassEnd.h"
 #include "shell/framekit/WordTexts.h"
 #include "storage/SessionCursor.h"
-#include "ui/Dialogs.h"
-#include "ui/Fonts.h"
 #include "words/WordCard.h"
+#include "words/WordPageParts.h"
 #include "words/WordSpellPage.h"
 #include "words/review/ReviewPieces.h"
 #include "words/review/ReviewProgress.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +21,6 @@ namespace lb {
 
 namespace {
 
-constexpr int ResultSize = 40;
 constexpr int ChooseLessonHintMs = 500;
 const QString ModeKey = QStringLiteral("TXie_Learn_Mode");
 
@@ -36,54 +31,29 @@ ReviewDictationPage::ReviewDictationPage(WordStudy& study, QWidget* parent)
       m_card(new WordCard(
           QStringLiteral("R2"),
           {QStringLiteral("音标词意"), QStringLiteral("纯 词 意"), QStringLiteral("纯 听 力")}, this)),
-      m_answer(new QLineEdit(this)), m_result(new QLabel(this)),
-      m_speak(reviewpieces::speakButton("SpeakButtonR2", this)), m_followUp(this) {
+      m_entry(new AnswerEntry(this, QStringLiteral("R2"), QStringLiteral("SpeakButtonR2"), 18,
+                              QStringLiteral("听发音输入单词（汉字或假名），按回车确认"))) {
     setObjectName(QStringLiteral("DictationPage"));
-    m_followUp.setObjectName(QStringLiteral("AnswerTimerR2"));
-    m_answer->setObjectName(QStringLiteral("AnswerEditR2"));
-    m_answer->setFont(Fonts::japanese(18));
-    m_answer->setPlaceholderText(QStringLiteral("听发音输入单词（汉字或假名），按回车确认"));
-    m_answer->setMinimumHeight(40);
-    m_answer->installEventFilter(this);
-    m_result->setObjectName(QStringLiteral("ResultPictureR2"));
-    m_result->setFixedSize(ResultSize, ResultSize);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_card->counters());
-    top->addStretch(1);
-    top->addWidget(m_card->modeBox());
+    wordparts::layOutCardPage(this, m_card, true)->addLayout(m_entry->makeRow(QStringLiteral("听写:")));
 
-    auto* answerRow = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("听写:"), this);
-    caption->setFont(Fonts::chinese(12, true));
-    answerRow->addWidget(caption);
-    answerRow->addWidget(m_answer, 1);
-    answerRow->addWidget(m_result);
-    answerRow->addWidget(m_speak);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top);
-    layout->addWidget(m_card, 1);
-    layout->addLayout(answerRow);
-
-    connect(&m_followUp, &Timer::timeout, this, &ReviewDictationPage::followUp);
+    connect(m_entry, &AnswerEntry::entered, this, &ReviewDictationPage::check);
+    connect(m_entry, &AnswerEntry::followUpDue, this, &ReviewDictationPage::followUp);
     connect(m_card, &WordCard::modeChosen, this, [this](int mode) {
         setMode(mode, true);
-        m_answer->setFocus();
+        m_entry->edit()->setFocus();
     });
-    connect(m_speak, &QPushButton::clicked, this, [this] {
+    connect(m_entry->speakButton(), &QPushButton::clicked, this, [this] {
         reviewpieces::speak(m_study);
-        m_answer->setFocus();
+        m_entry->edit()->setFocus();
     });
 }
 
 void ReviewDictationPage::clearDisplay() {
     m_card->clear();
     m_card->resetCounters();
-    m_result->clear();
-    m_answer->clear();
-    m_followUp.stop();
+    m_entry->clear();
+    m_entry->stop();
 }
 
 void ReviewDictationPage::enter() {
@@ -124,72 +94,50 @@ void ReviewDictationPage::showDone() {
 }
 
 void ReviewDictationPage::showLoaded(bool) {
-    m_followUp.stop(); // an answer of the lesson before has nothing more to do
+    m_entry->stop(); // an answer of the lesson before has nothing more to do
     m_card->clear();
-    m_result->clear();
-    m_answer->clear();
+    m_entry->clear();
     showDone();
     applyMode();
     fill();
-    m_answer->setFocus();
+    m_entry->edit()->setFocus();
     reviewpieces::speak(m_study);
 }
 
 void ReviewDictationPage::rowChanged() {
     m_card->clear();
-    m_result->clear();
-    m_answer->clear();
+    m_entry->clear();
     applyMode();
     fill();
     showDone();
-    m_answer->setFocus();
+    m_entry->edit()->setFocus();
     reviewpieces::speak(m_study);
-}
-
-bool ReviewDictationPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_answer && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            check();
-            return true; // the key is consumed
-        }
-    }
-    return WordPage::eventFilter(watched, event);
 }
 
 void ReviewDictationPage::check() {
     const SessionCursor& row = m_study.cursor();
-    if (m_answer->text().trimmed().isEmpty() || row.isEmpty() || m_study.isLoading()) {
+    if (m_entry->blank() || row.isEmpty() || m_study.isLoading()) {
         return;
     }
-    const bool right = WordSpellPage::isRight(m_answer->text(), row.text("HanZhi"), row.text("JiaMing"));
-    m_lastAnswer = right ? 1 : 0;
-    m_result->setPixmap(right ? pictures::right(ResultSize) : pictures::wrong(ResultSize));
-    m_result->setToolTip(right ? QStringLiteral("正确") : QStringLiteral("错误"));
-    effects::playAnswer(right, QStringLiteral("System"));
+    const bool right =
+        WordSpellPage::isRight(m_entry->edit()->text(), row.text("HanZhi"), row.text("JiaMing"));
+    m_entry->showMark(right, QStringLiteral("System"));
     m_card->showAll();
 
     if (row.recordCount() < 2) {
         m_card->showCounters(m_study.total(), m_study.total());
-        const Dialogs::Answer answer =
-            dialogs().message(QStringLiteral("提示"),
-                              m_study.lessonName() + u'\n' +
-                                  QStringLiteral("在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，点"
-                                                 "击“取消”则重新开始逐词记忆学习。"),
-                              Dialogs::Icon::Information, Dialogs::Buttons::OkCancel);
-        if (answer == Dialogs::Answer::Ok) {
+        if (passend::askForNewLesson(m_study.lessonName(), QStringLiteral("听写记忆"))) {
             m_study.showChooseLessonHint(ChooseLessonHintMs);
         } else {
             m_study.reloadLesson();
         }
         return;
     }
-    m_followUp.start(m_lastAnswer == 1 ? RightFollowUpMs : WrongFollowUpMs);
+    m_entry->startFollowUp();
 }
 
-void ReviewDictationPage::followUp() {
-    m_followUp.stop();
-    if (m_lastAnswer == 1) {
+void ReviewDictationPage::followUp(bool right) {
+    if (right) {
         m_study.removeCurrentWord();
     } else {
         m_study.moveCurrentWordToEnd();

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "base/Clock.h"
+#include "shell/framekit/AnswerEntry.h"
 #include "words/WordStudy.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace lb {
 
@@ -21,8 +17,8 @@ class WordCard;
 class ReviewDictationPage final : public WordPage {
     Q_OBJECT
 public:
-    static constexpr int RightFollowUpMs = 1500;
-    static constexpr int WrongFollowUpMs = 3500;
+    static constexpr int RightFollowUpMs = AnswerEntry::RightFollowUpMs;
+    static constexpr int WrongFollowUpMs = AnswerEntry::WrongFollowUpMs;
 
     ReviewDictationPage(WordStudy& study, QWidget* parent);
 
@@ -31,14 +27,11 @@ public:
     void showLoaded(bool resumed) override;
     void rowChanged() override;
     // The answer given has nothing more to do (another lesson is about to load, the frame closes).
-    void halt() { m_followUp.stop(); }
+    void halt() { m_entry->stop(); }
 
     int mode() const { return m_mode; }
     // 1 right, 0 wrong (-1 before the first answer).
-    int lastAnswer() const { return m_lastAnswer; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    int lastAnswer() const { return m_entry->lastAnswer(); }
 
 private:
     void setMode(int mode, bool store);
@@ -46,15 +39,11 @@ private:
     void fill();
     void showDone();
     void check();
-    void followUp();
+    void followUp(bool right);
 
     WordCard* m_card;
-    QLineEdit* m_answer;
-    QLabel* m_result;
-    QPushButton* m_speak;
-    Timer m_followUp;
+    AnswerEntry* m_entry;
     int m_mode = 1;
-    int m_lastAnswer = -1;
 };
 
 } // namespace lb

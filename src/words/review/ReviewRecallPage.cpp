@@ -1,11 +1,12 @@
 #include "words/review/ReviewRecallPage.h"
 
 #include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/PassEnd.h"
 #include "shell/framekit/WordTexts.h"
 #include "storage/SessionCursor.h"
-#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/WordCard.h"
+#include "words/WordPageParts.h"
 #include "words/review/ReviewPieces.h"
 
 #include <QEvent>
@@ -26,15 +27,12 @@ constexpr int ChoicePage = 1;
 ReviewRecallPage::ReviewRecallPage(WordStudy& study, QWidget* parent)
     : WordPage(study, parent), m_card(new WordCard(QStringLiteral("R0"), {}, this)),
       m_prompt(new QLabel(this)), m_answers(new QStackedWidget(this)),
-      m_right(reviewpieces::bigButton("RightButtonR0", QStringLiteral("正 确"), this)),
-      m_wrong(reviewpieces::bigButton("WrongButtonR0", QStringLiteral("错 误"), this)),
-      m_next(reviewpieces::bigButton("NextWordButtonR0", QStringLiteral("下一个"), this)),
-      m_speak(reviewpieces::speakButton("SpeakButtonR0", this)) {
+      m_right(wordparts::bigButton("RightButtonR0", QStringLiteral("正 确"), this)),
+      m_wrong(wordparts::bigButton("WrongButtonR0", QStringLiteral("错 误"), this)),
+      m_next(wordparts::bigButton("NextWordButtonR0", QStringLiteral("下一个"), this)),
+      m_speak(wordparts::speakButton("SpeakButtonR0", this)) {
     setObjectName(QStringLiteral("RecallPage"));
-    m_prompt->setObjectName(QStringLiteral("PromptLabelR0"));
-    m_prompt->setFont(Fonts::chinese(12, true));
-    m_prompt->setStyleSheet(QStringLiteral("color: #B23C17;"));
-    m_prompt->setMinimumHeight(28);
+    wordparts::stylePrompt(m_prompt, QStringLiteral("PromptLabelR0"));
     for (QLabel* l : {m_card->wordLabel(), m_card->readingLabel(), m_card->meaningLabel()}) {
         l->setCursor(Qt::PointingHandCursor);
         l->setToolTip(QStringLiteral("点击查看"));
@@ -45,21 +43,14 @@ ReviewRecallPage::ReviewRecallPage(WordStudy& study, QWidget* parent)
 
     m_answers->setObjectName(QStringLiteral("AnswerTabsR0"));
     m_answers->addWidget(new QWidget(m_answers)); // listening: nothing to press yet
-    m_answers->addWidget(reviewpieces::buttonRow(m_answers, {m_right, m_wrong}));
-    m_answers->addWidget(reviewpieces::buttonRow(m_answers, {m_next}));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_card->counters());
-    top->addStretch(1);
+    m_answers->addWidget(wordparts::buttonRow(m_answers, {m_right, m_wrong}));
+    m_answers->addWidget(wordparts::buttonRow(m_answers, {m_next}));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_answers, 1);
     bottom->addWidget(m_speak);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top);
-    layout->addWidget(m_card, 1);
+    QVBoxLayout* layout = wordparts::layOutCardPage(this, m_card, false);
     layout->addWidget(m_prompt);
     layout->addLayout(bottom);
 
@@ -141,13 +132,9 @@ void ReviewRecallPage::uncover(QLabel* label) {
 void ReviewRecallPage::judgedRight() {
     if (m_study.cursor().recordCount() < 2) {
         m_card->showCounters(m_study.total(), m_study.total());
-        const Dialogs::Answer answer =
-            dialogs().message(QStringLiteral("提示"),
-                              m_study.lessonName() + u'\n' +
-                                  QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，点"
-                                                 "击“取消”则重新开始回想记忆学习。"),
-                              Dialogs::Icon::Information, Dialogs::Buttons::OkCancel);
-        if (answer == Dialogs::Answer::Ok) {
+        if (passend::ask(m_study.lessonName(),
+                         QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，点击“取消”则"
+                                        "重新开始回想记忆学习。"))) {
             m_study.pressModeButton(ChoicePage);
         } else {
             m_study.reloadLesson();

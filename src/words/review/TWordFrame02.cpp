@@ -10,7 +10,6 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/SpeedSlider.h"
-#include "storage/DatabaseSet.h"
 #include "storage/SessionStore.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
@@ -26,7 +25,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <numeric>
 
@@ -45,15 +43,13 @@ int readKey(const char* key, int fallback) {
 } // namespace
 
 TWordFrame02::TWordFrame02(QWidget* parent)
-    : StudyFrame(QStringLiteral("WordFrame02"), parent), m_cursor(databases().memory()),
+    : LessonFrame(QStringLiteral("WordFrame02"), Library::Word, ModeButtonDelayMs, parent),
       m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("回想记忆")},
                                  {QStringLiteral("sSpeedButton2"), QStringLiteral("听选记忆")},
                                  {QStringLiteral("sSpeedButton3"), QStringLiteral("听写记忆")}},
                                 this)),
-      m_modeLabel(new QLabel(this)), m_saveWord(new QPushButton(QStringLiteral("存到用户词库"), this)),
-      m_settings(new LoopSettingsPanel(section(), Library::Word, m_loading, this)),
-      m_pages(new QStackedWidget(this)), m_timer1(ModeButtonDelayMs, this) {
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
+      m_modeLabel(new QLabel(this)), m_saveWord(new QPushButton(QStringLiteral("存到用户词库"), this)) {
+    makeSettingsAndPages(section());
     // This frame's clips are never muted ("关闭声音" only shows its key).
     m_speaker = new ClipSpeaker({[this](int) { return m_cursor.blob("Sound_Lb"); }, [] { return false; },
                                  [this] { return m_settings->speedSlider()->tempo(); }},
@@ -62,7 +58,6 @@ TWordFrame02::TWordFrame02(QWidget* parent)
     m_recall = new ReviewRecallPage(*this, m_pages);
     m_choice = new ReviewChoicePage(*this, m_pages);
     m_dictation = new ReviewDictationPage(*this, m_pages);
-    m_pages->setObjectName(QStringLiteral("sPageControl1"));
     for (QWidget* p : std::initializer_list<QWidget*>{m_recall, m_choice, m_dictation}) {
         m_pages->addWidget(p);
     }
@@ -81,16 +76,9 @@ TWordFrame02::TWordFrame02(QWidget* parent)
     top->addSpacing(12);
     top->addWidget(m_saveWord);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addLayout(top);
-    layout->addWidget(m_settings);
-    layout->addWidget(m_pages, 1);
+    layOut(top);
 
     connect(m_modes, &ModeButtonBar::modeClicked, this, &TWordFrame02::modeButtonPressed);
-    connect(&m_timer1, &Timer::timeout, this, &TWordFrame02::loadLesson);
-    connect(m_settings, &LoopSettingsPanel::randomOrderChanged, this, [this] { reloadLesson(); });
     connect(&m_cursor, &SessionCursor::rowChanged, this, &TWordFrame02::onRowChanged);
     connect(m_saveWord, &QPushButton::clicked, this, [this] {
         if (Shell::exists()) {
@@ -113,10 +101,6 @@ WordPage* TWordFrame02::page(int index) const {
     default:
         return nullptr;
     }
-}
-
-int TWordFrame02::currentPage() const {
-    return m_pages->currentIndex();
 }
 
 void TWordFrame02::Start() {
@@ -265,10 +249,7 @@ void TWordFrame02::removeCurrentWord() {
 }
 
 void TWordFrame02::moveCurrentWordToEnd() {
-    m_reordering = true;
-    m_cursor.moveToEnd();
-    m_cursor.first();
-    m_reordering = false;
+    moveCurrentRowToEnd();
     showCurrentRow();
 }
 
@@ -278,10 +259,6 @@ void TWordFrame02::setModeLabel(const QString& text) {
 
 void TWordFrame02::reloadLesson() {
     m_timer1.start(0);
-}
-
-void TWordFrame02::showChooseLessonHint(int afterMs) {
-    m_settings->lessonLabel()->showHintAfter(afterMs);
 }
 
 void TWordFrame02::closeFrame() {
@@ -318,14 +295,6 @@ void TWordFrame02::closeFrame() {
     clearPages();
     m_settings->lessonLabel()->hintTimer().stop();
     m_cursor.close();
-}
-
-StudyFrame::Lesson* TWordFrame02::currentLesson(Library library) {
-    return library == Library::Word ? &m_lesson : nullptr;
-}
-
-QLabel* TWordFrame02::lessonLabel() {
-    return m_settings->lessonLabel();
 }
 
 void TWordFrame02::prepareForLessonChange() {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "base/Clock.h"
-#include "shell/StudyFrame.h"
-#include "shell/framekit/LoadingFlag.h"
-#include "storage/SessionCursor.h"
+#include "shell/framekit/LessonFrame.h"
 #include "words/WordStudy.h"
 
 #include <optional>
@@ -11,12 +8,9 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace lb {
 
-class ClipSpeaker;
-class LoopSettingsPanel;
 class ModeButtonBar;
 class ReviewChoicePage;
 class ReviewDictationPage;
@@ -28,7 +22,7 @@ class ReviewRecallPage;
 // ("听写记忆"). Words answered wrongly come back later in the same pass. A mode left with words remaining is
 // saved (UnFinishedWord2, and the listen-and-choose queue in "data\WZStrList.dat") and offered again at the
 // next start. There is no automatic play loop: the settings panel's boxes only show their keys.
-class TWordFrame02 final : public StudyFrame, private WordStudy {
+class TWordFrame02 final : public LessonFrame, private WordStudy {
     Q_OBJECT
 public:
     enum Page { Recall = 0, Choice = 1, Dictation = 2 };
@@ -40,15 +34,9 @@ public:
     // The frame contract.
     void Start() override;
     void closeFrame() override;
-    Lesson* currentLesson(Library library) override;
-    QLabel* lessonLabel() override;
-    Timer* loadTimer() override { return &m_timer1; }
     void prepareForLessonChange() override;
     SessionCursor* wordCursor() override { return &m_cursor; }
 
-    int currentPage() const;
-    int totalLoaded() const { return m_total; }
-    bool loading() const { return m_loading.isSet(); }
     ReviewChoicePage* choicePage() const { return m_choice; }
     ReviewRecallPage* recallPage() const { return m_recall; }
     ReviewDictationPage* dictationPage() const { return m_dictation; }
@@ -63,37 +51,27 @@ private:
     void setModeLabel(const QString& text) override;
     void reloadLesson() override;
     void pressModeButton(int page) override;
-    void showChooseLessonHint(int afterMs) override;
+    void showChooseLessonHint(int afterMs) override { showLessonHintAfter(afterMs); }
     void notifyDisplayChanged() override {}
     void removeCurrentWord() override;
     void moveCurrentWordToEnd() override;
 
     WordPage* page(int index) const;
     void modeButtonPressed(int page);
-    void loadLesson(); // Timer1
+    void loadLesson() override;
     // The saved listen-and-choose queue, when it can be read and fits the restored table.
     std::optional<std::vector<int>> savedQueue() const;
     void onRowChanged();
     void showCurrentRow();
     void clearPages();
 
-    LoadingFlag m_loading;
-    Lesson m_lesson;
-    SessionCursor m_cursor;
-    ClipSpeaker* m_speaker;
     ModeButtonBar* m_modes;
     QLabel* m_modeLabel;
     QPushButton* m_saveWord;
-    LoopSettingsPanel* m_settings;
-    QStackedWidget* m_pages;
     ReviewRecallPage* m_recall;
     ReviewChoicePage* m_choice;
     ReviewDictationPage* m_dictation;
-    Timer m_timer1;
-    int m_total = 0;
     qint64 m_shownRowId = 0;
-    bool m_reordering = false;
-    bool m_closed = false;
 };
 
 } // namespace lb

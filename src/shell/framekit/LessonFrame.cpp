@@ -1,0 +1,71 @@
+#include "shell/framekit/LessonFrame.h"
+
+#include "audio/ItemClip.h"
+#include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/LessonLabel.h"
+#include "shell/framekit/LoopSettingsPanel.h"
+#include "shell/framekit/SpeedSlider.h"
+#include "storage/DatabaseSet.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace lb {
+
+LessonFrame::LessonFrame(const QString& componentName, Library library, int loadDelayMs, QWidget* parent)
+    : StudyFrame(componentName, parent), m_cursor(databases().memory()), m_timer1(loadDelayMs, this),
+      m_library(library) {
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
+    connect(&m_timer1, &Timer::timeout, this, &LessonFrame::loadLesson);
+}
+
+LessonFrame::~LessonFrame() = default;
+
+void LessonFrame::makeSettingsAndPages(const QString& section) {
+    m_settings = new LoopSettingsPanel(section, m_library, m_loading, this);
+    connect(m_settings, &LoopSettingsPanel::randomOrderChanged, this, [this] { m_timer1.start(0); });
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("sPageControl1"));
+}
+
+void LessonFrame::layOut(QHBoxLayout* top) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(m_settings);
+    layout->addWidget(m_pages, 1);
+}
+
+int LessonFrame::currentPage() const {
+    return m_pages->currentIndex();
+}
+
+void LessonFrame::makeSpeaker() {
+    m_speaker = new ClipSpeaker(
+        {[this](int kind) { return m_cursor.blob(kind == clipkind::Chinese ? "Sound_Chi" : "Sound_Lb"); },
+         [this] { return m_settings->muted(); }, [this] { return m_settings->speedSlider()->tempo(); }},
+        this);
+}
+
+StudyFrame::Lesson* LessonFrame::currentLesson(Library library) {
+    return library == m_library ? &m_lesson : nullptr;
+}
+
+QLabel* LessonFrame::lessonLabel() {
+    return m_settings->lessonLabel();
+}
+
+void LessonFrame::showLessonHintAfter(int afterMs) {
+    m_settings->lessonLabel()->showHintAfter(afterMs);
+}
+
+void LessonFrame::moveCurrentRowToEnd() {
+    m_reordering = true;
+    m_cursor.moveToEnd();
+    m_cursor.first();
+    m_reordering = false;
+}
+
+} // namespace lb
