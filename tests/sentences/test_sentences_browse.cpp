@@ -21,18 +21,6 @@ class BrowseTest : public QObject {
 
     std::unique_ptr<Fixture> f;
 
-    // From now on every clip started on channel 3 lasts 500 ms; its end reaches the frame through the
-    // shell's routing. Each start is noted as "clip@tick".
-    void clipsLast500ms(lb::Timer& clipEnd, QStringList& played) {
-        connect(f->player.get(), &lb::FakePlayer::started, this, [&](int channel) {
-            if (channel == lb::channel::Study) {
-                played << QStringLiteral("%1@%2").arg(f->studyClip()).arg(f->clock->tickCount());
-                clipEnd.start(500);
-            }
-        });
-        connect(&clipEnd, &lb::Timer::timeout, this, [this] { f->player->finishClip(lb::channel::Study); });
-    }
-
 private Q_SLOTS:
     void init() { f = std::make_unique<Fixture>(); }
     void cleanup() {
@@ -222,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(f->ini->readString("Sentence", "ChiSpeakCiShu", ""), QString("2"));
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         const qint64 t0 = f->clock->tickCount();
         f->click("sBitBtn1");
         QVERIFY(f->shell().AutoPlaying);
@@ -256,19 +244,14 @@ private Q_SLOTS:
     void loopAtTheLastSentence() {
         QFETCH(QString, loopSpeak);
         QFETCH(bool, goesOn);
-        if (!loopSpeak.isEmpty()) {
-            f->ini->writeString("Sentence", "LoopSpeak", loopSpeak);
-        }
-        f->ini->writeBool("Sentence", "SpeakChinese", false);
-        f->ini->writeInteger("Sentence", "JGTime", 1);
-        f->ini->writeInteger("Sentence", "LbSpeakCiShu", 1);
+        f->storeOneClipLoop("Sentence", loopSpeak);
         f->openFrame();
         for (int i = 0; i < 3; ++i) {
             f->click("sBitBtn5");
         }
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(1 + 500 + 1000 + 1); // the last sentence once, the pause, the step on
         QCOMPARE(f->shell().AutoPlaying, goesOn);
@@ -315,7 +298,7 @@ private Q_SLOTS:
 
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->player->clearCalls();
         f->click("sBitBtn1");
         QCOMPARE(f->player->log(lb::channel::Study).mid(0, 2), QStringList({"stop 3", "release 3"}));
@@ -337,7 +320,7 @@ private Q_SLOTS:
         f->openFrame();
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(600); // the first clip played; the pause runs
         QCOMPARE(played.size(), 1);
@@ -360,7 +343,7 @@ private Q_SLOTS:
         lb::TTextFrame01* frame = f->openFrame();
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(1 + 500); // one Japanese clip played: two to go
         f->click("sBitBtn3");
@@ -431,7 +414,7 @@ private Q_SLOTS:
         f->ini->writeInteger("Sentence", "LbSpeakCiShu", 1);
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(1 + 500 + 1000 + 1);
         QCOMPARE(played.size(), 2);
@@ -523,7 +506,7 @@ private Q_SLOTS:
         f->openFrame();
         QStringList played;
         lb::Timer clipEnd;
-        clipsLast500ms(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(1);
         f->leaveFrame();

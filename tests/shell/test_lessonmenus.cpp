@@ -1,10 +1,6 @@
+#include "ShellTestWorld.h"
 #include "TestFrame.h"
 
-#include "audio/fake/FakePlayer.h"
-#include "audio/fake/FakeRecorder.h"
-#include "base/IniFile.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "shell/FrameRegistry.h"
 #include "shell/FullScreenWindow.h"
 #include "shell/LessonMenus.h"
@@ -14,11 +10,9 @@
 #include "storage/CourseSchema.h"
 #include "storage/DatabaseSet.h"
 #include "storage/SessionCursor.h"
-#include "ui/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -49,15 +43,9 @@ QStringList captions(const QMenu* menu) {
 
 } // namespace
 
-class LessonMenusTest : public QObject {
+class LessonMenusTest : public ShellTestWorld {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<lb::IniFile> m_ini;
-    std::unique_ptr<lb::ManualClock> m_clock;
-    std::unique_ptr<lb::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<lb::FakePlayer> m_player;
-    std::unique_ptr<lb::FakeRecorder> m_recorder;
     std::unique_ptr<lb::DatabaseSet> m_set;
     std::unique_ptr<lb::MainWindow> m_window;
 
@@ -76,7 +64,9 @@ class LessonMenusTest : public QObject {
                 const QString unit = QString("%1单元%2").arg(book).arg(u);
                 QVERIFY(lb::appendUnit(menu, lb::Library::Word, book, unit).ok());
                 for (int l = 1; l <= 3; ++l) {
-                    QVERIFY(lb::appendLesson(menu, lb::Library::Word, unit, QString("%1第%2课").arg(unit).arg(l)).ok());
+                    QVERIFY(
+                        lb::appendLesson(menu, lb::Library::Word, unit, QString("%1第%2课").arg(unit).arg(l))
+                            .ok());
                 }
             }
         }
@@ -110,18 +100,7 @@ class LessonMenusTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        lb::ProgramFolder::setPath(m_dir->path());
-        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
-        m_ini->writeBool("SystemSet", "FirstRun", false);
-        lb::setSettings(m_ini.get());
-        m_clock = std::make_unique<lb::ManualClock>();
-        lb::Clock::setCurrent(m_clock.get());
-        m_dialogs = std::make_unique<lb::ScriptedDialogs>();
-        m_player = std::make_unique<lb::FakePlayer>();
-        lb::setPlayer(m_player.get());
-        m_recorder = std::make_unique<lb::FakeRecorder>();
-        lb::setRecorder(m_recorder.get());
+        setUpWorld();
         TestFrame::log().clear();
         auto& registry = lb::FrameRegistry::instance();
         registry.clear();
@@ -139,13 +118,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         lb::setDatabases(nullptr);
         m_set.reset();
-        m_dialogs.reset();
-        lb::setPlayer(nullptr);
-        lb::setRecorder(nullptr);
-        lb::setSettings(nullptr);
-        lb::Clock::setCurrent(nullptr);
-        m_clock.reset();
-        lb::ProgramFolder::reset();
+        tearDownWorld();
     }
 
     void captionsNumberEachLevelFromOne() {
@@ -233,10 +206,15 @@ private Q_SLOTS:
     void savingAWordAsksOnlyWhenItIsInTheTargetLesson() {
         // The session table of the word frame, holding one word.
         lb::Database& memory = m_set->memory();
-        QVERIFY(memory.exec("CREATE TABLE WordTemp(ID INTEGER PRIMARY KEY AUTOINCREMENT, HanZhi TEXT, JiaMing TEXT,"
-                            " Roman TEXT, Tone TEXT, CiXing TEXT, CiYi TEXT)").ok());
-        QVERIFY(memory.exec("INSERT INTO WordTemp(HanZhi, JiaMing, Roman, Tone, CiXing, CiYi) "
-                            "VALUES('犬', 'いぬ', 'inu', '②', '名', '狗')").ok());
+        QVERIFY(
+            memory
+                .exec("CREATE TABLE WordTemp(ID INTEGER PRIMARY KEY AUTOINCREMENT, HanZhi TEXT, JiaMing TEXT,"
+                      " Roman TEXT, Tone TEXT, CiXing TEXT, CiYi TEXT)")
+                .ok());
+        QVERIFY(memory
+                    .exec("INSERT INTO WordTemp(HanZhi, JiaMing, Roman, Tone, CiXing, CiYi) "
+                          "VALUES('犬', 'いぬ', 'inu', '②', '名', '狗')")
+                    .ok());
         lb::SessionCursor cursor(memory);
         QVERIFY(cursor.open("WordTemp").ok());
         TestFrame* frame = openFrame("WordFrame01", lb::module::WordFrame01);
@@ -250,7 +228,8 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shownTexts().join("|"), QString());
         m_dialogs->queueAnswer(lb::Dialogs::Answer::No);
         saveInto(0); // the same word again: asked, No keeps one row
-        QCOMPARE(m_dialogs->shownTexts(), QStringList({"单词：犬『いぬ』 已经存在，是否还要增加到单词库中？"}));
+        QCOMPARE(m_dialogs->shownTexts(),
+                 QStringList({"单词：犬『いぬ』 已经存在，是否还要增加到单词库中？"}));
         QCOMPARE(m_dialogs->last().icon, lb::Dialogs::Icon::Warning);
         saveInto(1); // another lesson of the unit: not asked
         QCOMPARE(m_dialogs->shown().size(), 1);
@@ -260,8 +239,8 @@ private Q_SLOTS:
         auto count = user->prepare("SELECT Lesson, Book, Unit, Roman, Sound_Lb FROM TB_Word ORDER BY ID");
         QStringList rows;
         while (count.next()) {
-            rows << count.value(0).toString() + "/" + count.value(1).toString() + "/" + count.value(2).toString() + "/" +
-                        count.value(3).toString();
+            rows << count.value(0).toString() + "/" + count.value(1).toString() + "/" +
+                        count.value(2).toString() + "/" + count.value(3).toString();
         }
         QCOMPARE(rows, QStringList({"动物第1组/用户词库/动物/inu", "动物第2组/用户词库/动物/inu"}));
     }

@@ -1,10 +1,6 @@
+#include "ShellTestWorld.h"
 #include "TestFrame.h"
 
-#include "audio/fake/FakePlayer.h"
-#include "audio/fake/FakeRecorder.h"
-#include "base/IniFile.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "shell/AudioRouting.h"
 #include "shell/FrameRegistry.h"
 #include "shell/FullScreenWindow.h"
@@ -14,13 +10,10 @@
 #include "shell/ShellServices.h"
 #include "shell/Sidebar.h"
 #include "shell/Skin.h"
-#include "ui/BalloonHint.h"
-#include "ui/ScriptedDialogs.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -28,15 +21,9 @@
 
 using lb::MainWindow;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ShellTestWorld {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<lb::IniFile> m_ini;
-    std::unique_ptr<lb::ManualClock> m_clock;
-    std::unique_ptr<lb::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<lb::FakePlayer> m_player;
-    std::unique_ptr<lb::FakeRecorder> m_recorder;
     int m_released = 0;
 
     std::unique_ptr<MainWindow> makeWindow() {
@@ -45,22 +32,13 @@ class MainWindowTest : public QObject {
         w->show();
         return w;
     }
-    static TestFrame* current(MainWindow& w) { return static_cast<TestFrame*>(w.shell().CurrentFrame.data()); }
+    static TestFrame* current(MainWindow& w) {
+        return static_cast<TestFrame*>(w.shell().CurrentFrame.data());
+    }
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        lb::ProgramFolder::setPath(m_dir->path());
-        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
-        m_ini->writeBool("SystemSet", "FirstRun", false);
-        lb::setSettings(m_ini.get());
-        m_clock = std::make_unique<lb::ManualClock>();
-        lb::Clock::setCurrent(m_clock.get());
-        m_dialogs = std::make_unique<lb::ScriptedDialogs>();
-        m_player = std::make_unique<lb::FakePlayer>();
-        lb::setPlayer(m_player.get());
-        m_recorder = std::make_unique<lb::FakeRecorder>();
-        lb::setRecorder(m_recorder.get());
+        setUpWorld();
         TestFrame::log().clear();
         auto& registry = lb::FrameRegistry::instance();
         registry.clear();
@@ -71,17 +49,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         lb::ShellServices::instance().releaseDatabases = nullptr;
-        m_dialogs.reset();
-        lb::setPlayer(nullptr);
-        lb::setRecorder(nullptr);
-        lb::BalloonHint::shared().hideHint();
-        lb::setSettings(nullptr);
-        m_ini.reset();
-        // Frames are freed later by the event loop: free them before the clock goes.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        lb::Clock::setCurrent(nullptr);
-        m_clock.reset();
-        lb::ProgramFolder::reset();
+        tearDownWorld();
     }
 
     void framesSwitchByNameAndUnknownNamesDoNothing() {
@@ -92,8 +60,9 @@ private Q_SLOTS:
         QVERIFY(!w->firstPage()->isVisible());
         w->openStudyModule("TextFrame01", lb::module::TextFrame01);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(TestFrame::log(), QStringList({"created WordFrame01", "Start WordFrame01", "close WordFrame01",
-                                                "created TextFrame01", "Start TextFrame01", "freed WordFrame01"}));
+        QCOMPARE(TestFrame::log(),
+                 QStringList({"created WordFrame01", "Start WordFrame01", "close WordFrame01",
+                              "created TextFrame01", "Start TextFrame01", "freed WordFrame01"}));
         QVERIFY(!w->shell().ClosingFrame);
         QCOMPARE(w->shell().ActiveModule, lb::module::TextFrame01);
 
@@ -152,7 +121,8 @@ private Q_SLOTS:
             m_clock->advance(1);
             QCOMPARE(lb::BalloonHint::shared().isVisible(), run <= 3);
             if (run <= 3) {
-                QCOMPARE(lb::BalloonHint::shared().text(), QString("点击这里或按F12键，返回到首页（导航页面）！"));
+                QCOMPARE(lb::BalloonHint::shared().text(),
+                         QString("点击这里或按F12键，返回到首页（导航页面）！"));
             }
             lb::BalloonHint::shared().hideHint();
             // Once per run: a second frame does not show it again.
@@ -223,8 +193,10 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("area");
         QTest::addColumn<QRect>("expected");
         QTest::newRow("kana chart, narrow area") << "VoiceFrame2" << QSize(814, 700) << QRect(5, 5, 804, 690);
-        QTest::newRow("kana chart, just big enough") << "VoiceFrame2" << QSize(815, 637) << QRect(6, 6, 804, 626);
-        QTest::newRow("kana quiz, large area") << "VoiceFrame3" << QSize(1200, 900) << QRect(198, 137, 804, 626);
+        QTest::newRow("kana chart, just big enough")
+            << "VoiceFrame2" << QSize(815, 637) << QRect(6, 6, 804, 626);
+        QTest::newRow("kana quiz, large area")
+            << "VoiceFrame3" << QSize(1200, 900) << QRect(198, 137, 804, 626);
         QTest::newRow("word frame fills") << "WordFrame01" << QSize(1200, 900) << QRect(5, 5, 1190, 890);
     }
     void frameLayout() {
@@ -301,7 +273,8 @@ private Q_SLOTS:
     }
 
     void fullScreenMenuActsOnlyForTheBrowsingFrames() {
-        lb::FrameRegistry::instance().add("WordFrame02", [](QWidget* p) { return new TestFrame("WordFrame02", p); });
+        lb::FrameRegistry::instance().add("WordFrame02",
+                                          [](QWidget* p) { return new TestFrame("WordFrame02", p); });
         auto w = makeWindow();
         w->openStudyModule("WordFrame02", lb::module::WordFrame02);
         TestFrame::log().clear();
@@ -355,7 +328,8 @@ private Q_SLOTS:
 
     void feedbackMailCarriesTheDate() {
         const QString url = lb::ShellServices::feedbackMailUrl("help@example.org", QDate(2015, 10, 9));
-        QVERIFY(url.startsWith("mailto:help@example.org?subject=《灵鸟日语》用户反馈信息&body=明川软件，您好！"));
+        QVERIFY(
+            url.startsWith("mailto:help@example.org?subject=《灵鸟日语》用户反馈信息&body=明川软件，您好！"));
         QVERIFY(url.contains("日    期：2015年10月09日%0D%0A"));
         QVERIFY(url.contains("软件名称：灵鸟日语 11.0 Build 2015.10.10"));
     }

@@ -1,21 +1,15 @@
 // The windows of their own that sidebar buttons open (the mini word window): made with the main window,
 // opened by their button instead of the button's plain action, and gone before the main window's shell.
 
-#include "audio/fake/FakePlayer.h"
-#include "audio/fake/FakeRecorder.h"
-#include "base/IniFile.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
+#include "ShellTestWorld.h"
+
 #include "shell/FrameRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/ModuleWindow.h"
 #include "shell/Shell.h"
 #include "shell/Sidebar.h"
-#include "ui/BalloonHint.h"
-#include "ui/ScriptedDialogs.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -45,47 +39,21 @@ private:
 
 } // namespace
 
-class ModuleWindowsTest : public QObject {
+class ModuleWindowsTest : public ShellTestWorld {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<lb::IniFile> m_ini;
-    std::unique_ptr<lb::ManualClock> m_clock;
-    std::unique_ptr<lb::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<lb::FakePlayer> m_player;
-    std::unique_ptr<lb::FakeRecorder> m_recorder;
     Log m_log;
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        lb::ProgramFolder::setPath(m_dir->path());
-        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
-        m_ini->writeBool("SystemSet", "FirstRun", false);
-        lb::setSettings(m_ini.get());
-        m_clock = std::make_unique<lb::ManualClock>();
-        lb::Clock::setCurrent(m_clock.get());
-        m_dialogs = std::make_unique<lb::ScriptedDialogs>();
-        m_player = std::make_unique<lb::FakePlayer>();
-        lb::setPlayer(m_player.get());
-        m_recorder = std::make_unique<lb::FakeRecorder>();
-        lb::setRecorder(m_recorder.get());
+        setUpWorld();
         lb::FrameRegistry::instance().clear();
         lb::ModuleWindowRegistry::instance().clear();
         m_log.entries.clear();
     }
     void cleanup() {
         lb::ModuleWindowRegistry::instance().clear();
-        m_dialogs.reset();
-        lb::setPlayer(nullptr);
-        lb::setRecorder(nullptr);
-        lb::BalloonHint::shared().hideHint();
-        lb::setSettings(nullptr);
-        m_ini.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        lb::Clock::setCurrent(nullptr);
-        m_clock.reset();
-        lb::ProgramFolder::reset();
+        tearDownWorld();
     }
 
     void theButtonOpensTheRegisteredWindow() {

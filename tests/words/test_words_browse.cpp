@@ -18,18 +18,6 @@ class BrowseTest : public QObject {
 
     std::unique_ptr<Fixture> f;
 
-    // Every clip on channel 3 lasts 500 ms; its end reaches the frame through the shell's routing.
-    QStringList playLoop(lb::Timer& clipEnd, QStringList& played) {
-        connect(f->player.get(), &lb::FakePlayer::started, this, [&](int channel) {
-            if (channel == lb::channel::Study) {
-                played << QStringLiteral("%1@%2").arg(f->studyClip()).arg(f->clock->tickCount());
-                clipEnd.start(500);
-            }
-        });
-        connect(&clipEnd, &lb::Timer::timeout, this, [this] { f->player->finishClip(lb::channel::Study); });
-        return played;
-    }
-
 private Q_SLOTS:
     void init() { f = std::make_unique<Fixture>(); }
     void cleanup() {
@@ -212,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(!f->ini->hasKey("WordSteno", "JGTime"));
         QStringList played;
         lb::Timer clipEnd;
-        playLoop(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         const qint64 t0 = f->clock->tickCount();
         f->click("sBitBtn1");
         QVERIFY(f->shell().AutoPlaying);
@@ -246,19 +234,14 @@ private Q_SLOTS:
     void loopAtTheLastWord() {
         QFETCH(QString, loopSpeak);
         QFETCH(bool, goesOn);
-        if (!loopSpeak.isEmpty()) {
-            f->ini->writeString("WordSteno", "LoopSpeak", loopSpeak);
-        }
-        f->ini->writeBool("WordSteno", "SpeakChinese", false);
-        f->ini->writeInteger("WordSteno", "JGTime", 1);
-        f->ini->writeInteger("WordSteno", "LbSpeakCiShu", 1);
+        f->storeOneClipLoop("WordSteno", loopSpeak);
         f->openFrame();
         for (int i = 0; i < 5; ++i) {
             f->click("sBitBtn5");
         }
         QStringList played;
         lb::Timer clipEnd;
-        playLoop(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(1 + 500 + 1000 + 1); // the last word once, the pause, the step on
         QCOMPARE(f->shell().AutoPlaying, goesOn);
@@ -280,7 +263,7 @@ private Q_SLOTS:
         f->openFrame();
         QStringList played;
         lb::Timer clipEnd;
-        playLoop(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(600); // the first clip played; the pause runs
         QCOMPARE(played.size(), 1);
@@ -335,7 +318,7 @@ private Q_SLOTS:
         // The loop no longer follows with the Chinese clip.
         QStringList played;
         lb::Timer clipEnd;
-        playLoop(clipEnd, played);
+        f->clipsLast500ms(this, clipEnd, played);
         f->click("sBitBtn1");
         f->clock->advance(1 + 500 + 1000 + 1);
         QCOMPARE(played.size(), 2);

@@ -25,12 +25,7 @@ class ExercisesTest : public QObject {
         return frame;
     }
     bool shown(const QString& label) const { return f->control<QLabel>(label)->isVisible(); }
-    void type(const QString& answer) {
-        auto* edit = f->control<QLineEdit>("AnswerEdit");
-        edit->clear();
-        typeText(edit, answer);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void type(const QString& answer) { f->typeAnswer("AnswerEdit", answer); }
     QStringList tableWords() const {
         QStringList out;
         lb::Statement rows =

@@ -10,23 +10,6 @@
 
 using namespace wordtest;
 
-namespace {
-
-int savedRows(const QString& path) {
-    lb::Database db;
-    if (!db.open(path, lb::OpenMode::ReadOnly).ok()) {
-        return -1;
-    }
-    const auto exists = db.tableExists("UnFinishedWord1");
-    if (!exists || !*exists) {
-        return -1;
-    }
-    lb::Statement count = db.prepare("SELECT COUNT(*) FROM UnFinishedWord1");
-    return count.next() ? int(count.integer(0)) : -1;
-}
-
-} // namespace
-
 class ProgressTest : public QObject {
     Q_OBJECT
 
@@ -94,7 +77,7 @@ private Q_SLOTS:
                          : QString("-"));
         }
         QCOMPARE(keys.join(' '), expected);
-        QCOMPARE(savedRows(tempDb()), saved);
+        QCOMPARE(savedRows(tempDb(), "UnFinishedWord1"), saved);
     }
 
     void emptyLessonLeftCountsAsFinished() {
@@ -104,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(f->ini->readInteger("WordSteno", "UnfinishedWZ", 0), 4);
         QCOMPARE(f->ini->readInteger("WordSteno", "FinishProgress", -1), 0);
         QCOMPARE(f->ini->readInteger("WordSteno", "ResidualRecordCount", -1), 0);
-        QCOMPARE(savedRows(tempDb()), -1);
+        QCOMPARE(savedRows(tempDb(), "UnFinishedWord1"), -1);
         // The next start opens the browse page.
         f->openFrame();
         QCOMPARE(f->pageShown(), 0);
@@ -138,11 +121,7 @@ private Q_SLOTS:
         QFETCH(int, rows);
         QFETCH(QString, position);
         workOnPage(page, left);
-        f->leaveFrame();
-        f->dialogs->clear();
-        if (answer >= 0) {
-            f->dialogs->queueAnswer(answer == 1 ? lb::Dialogs::Answer::Yes : lb::Dialogs::Answer::No);
-        }
+        f->leaveAndQueueAnswer(answer);
         lb::TWordFrame01* frame = f->openFrame();
         QCOMPARE(f->pageShown(), page);
         if (answer < 0) {
@@ -224,7 +203,7 @@ private Q_SLOTS:
         f->openFrame(false); // left before the 200 ms of the mode button
         QCOMPARE(f->pageShown(), 2);
         f->leaveFrame();
-        QCOMPARE(savedRows(tempDb()), 3);
+        QCOMPARE(savedRows(tempDb(), "UnFinishedWord1"), 3);
         QCOMPARE(f->dialogs->shown().size(), 0);
     }
 };

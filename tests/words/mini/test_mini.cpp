@@ -80,14 +80,7 @@ class MiniTest : public QObject {
     // Every clip on channel 3 lasts 500 ms; its end reaches the window through the shell's routing.
     void clipsLast500ms() {
         m_clipEnd = std::make_unique<lb::Timer>(500, nullptr);
-        connect(f->player.get(), &lb::FakePlayer::started, this, [this](int channel) {
-            if (channel == lb::channel::Study) {
-                m_played << QStringLiteral("%1@%2").arg(f->studyClip()).arg(f->clock->tickCount());
-                m_clipEnd->start(500);
-            }
-        });
-        connect(m_clipEnd.get(), &lb::Timer::timeout, this,
-                [this] { f->player->finishClip(lb::channel::Study); });
+        f->clipsLast500ms(this, *m_clipEnd, m_played);
     }
     QStringList playedClips() const {
         QStringList out;
@@ -117,10 +110,7 @@ private Q_SLOTS:
         f = std::make_unique<Fixture>();
         lb::ModuleWindowRegistry::instance().clear();
         lb::registerMiniWordWindow(lb::ModuleWindowRegistry::instance());
-        f->ini->writeString("MiniWord", "BookName", Book);
-        f->ini->writeString("MiniWord", "UnitName", Unit);
-        f->ini->writeString("MiniWord", "LessonName", Lesson6);
-        f->ini->writeBool("MiniWord", "RandomOrder", false);
+        f->chooseLesson("MiniWord", Book, Unit, Lesson6);
         m_played.clear();
     }
     void cleanup() {

@@ -34,23 +34,15 @@ inline lb::RandomSource fixedDraws(QList<int> draws) {
 class ReviewFixture : public Fixture {
 public:
     ReviewFixture() {
-        ini->writeString("WordReview", "BookName", Book);
-        ini->writeString("WordReview", "UnitName", Unit);
-        ini->writeString("WordReview", "LessonName", Lesson6);
-        ini->writeBool("WordReview", "RandomOrder", false);
+        chooseLesson("WordReview", Book, Unit, Lesson6);
         lb::choicedraw::setRandomSource({});
     }
     ~ReviewFixture() { lb::choicedraw::setRandomSource({}); }
 
     // Presses "单词复习" and waits the mode button's 200 ms, so the lesson is loaded.
     lb::TWordFrame02* openReview(bool waitForLoad = true) {
-        mainWindow().openStudyModule(QStringLiteral("WordFrame02"), lb::module::WordFrame02);
-        mainWindow().lessonMenus()->waitForRebuilds();
-        auto* frame = qobject_cast<lb::TWordFrame02*>(shell().CurrentFrame.data());
-        if (frame != nullptr && waitForLoad) {
-            clock->advance(lb::TWordFrame02::ModeButtonDelayMs);
-        }
-        return frame;
+        return openStudyFrame<lb::TWordFrame02>(QStringLiteral("WordFrame02"), lb::module::WordFrame02,
+                                                lb::TWordFrame02::ModeButtonDelayMs, waitForLoad);
     }
     // Opens the frame and presses the mode button of the page (0..2), the lesson loaded.
     lb::TWordFrame02* openOnPage(int page, const QString& lesson = Lesson6) {

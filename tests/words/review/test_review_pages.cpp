@@ -21,12 +21,7 @@ class PagesTest : public QObject {
 
     void uncover(const QString& label) { QTest::mouseClick(f->control<QLabel>(label), Qt::LeftButton); }
     int recallTab() const { return f->control<QStackedWidget>("AnswerTabsR0")->currentIndex(); }
-    void type(const QString& answer) {
-        auto* edit = f->control<QLineEdit>("AnswerEditR2");
-        edit->clear();
-        typeText(edit, answer);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void type(const QString& answer) { f->typeAnswer("AnswerEditR2", answer); }
     bool shown(const QString& label) const { return !f->control<QLabel>(label)->isHidden(); }
 
 private Q_SLOTS:

@@ -8,23 +8,6 @@
 
 using namespace reviewtest;
 
-namespace {
-
-int savedRows(const QString& path) {
-    lb::Database db;
-    if (!QFileInfo(path).isFile() || !db.open(path, lb::OpenMode::ReadOnly).ok()) {
-        return -1;
-    }
-    const auto exists = db.tableExists("UnFinishedWord2");
-    if (!exists || !*exists) {
-        return -1;
-    }
-    lb::Statement count = db.prepare("SELECT COUNT(*) FROM UnFinishedWord2");
-    return count.next() ? int(count.integer(0)) : -1;
-}
-
-} // namespace
-
 class ProgressTest : public QObject {
     Q_OBJECT
 
@@ -110,7 +93,7 @@ private Q_SLOTS:
         f->ini->deleteKey("WordReview", "UnfinishedWZ"); // written by every press of "回想记忆"
         f->leaveFrame();
         QCOMPARE(keys(), expected);
-        QCOMPARE(savedRows(tempDb()), saved);
+        QCOMPARE(savedRows(tempDb(), "UnFinishedWord2"), saved);
         QCOMPARE(queueFileBytes(), queue);
         QCOMPARE(f->dialogs->shown().size(), 0);
     }
@@ -147,11 +130,7 @@ private Q_SLOTS:
         workOnPage(page, answers);
         const std::vector<int> queueLeft = f->choice().queue();
         const QStringList wordsLeft = f->tableWords();
-        f->leaveFrame();
-        f->dialogs->clear();
-        if (answer >= 0) {
-            f->dialogs->queueAnswer(answer == 1 ? lb::Dialogs::Answer::Yes : lb::Dialogs::Answer::No);
-        }
+        f->leaveAndQueueAnswer(answer);
         lb::TWordFrame02* frame = f->openReview();
         QCOMPARE(frame->currentPage(), page);
         if (answer < 0) {
