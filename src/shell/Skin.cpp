@@ -55,6 +55,11 @@ bool Skin::setColour(int colour) {
     if (colour < 0 || colour >= ChoiceCount) {
         return false;
     }
+    if (m_applied && colour == m_colour) {
+        // Already in force: applying the style sheet again re-polishes every widget of the program (about
+        // 0.1 s with a study frame open), which the main window's every show would otherwise pay.
+        return true;
+    }
     const Choice& c = choices[colour];
     m_colour = colour;
     m_saturation = c.saturation;
@@ -96,6 +101,7 @@ void Skin::applyToApplication() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
+    m_applied = true;
     QApplication::setPalette(palette());
     const QString border = borderColour().name();
     const QString shadow = shadowColour().name();

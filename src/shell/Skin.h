@@ -46,6 +46,7 @@ private:
     void applyToApplication();
 
     int m_colour = 0;
+    bool m_applied = false; // the application has this colour's palette and style sheet
     int m_saturation = 0;
     int m_hueOffset = 0;
     QColor m_titleShadow = QColor(0x36, 0x85, 0xFC);

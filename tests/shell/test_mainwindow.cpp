@@ -221,6 +221,15 @@ private Q_SLOTS:
         QCOMPARE(lb::Skin::instance().hueOffset(), 250);
         QVERIFY(!lb::Skin::instance().setColour(7)); // out of range: unchanged
         QCOMPARE(lb::Skin::instance().colour(), 2);
+        // Showing the window again (after the mini window) keeps the colour in force without applying it
+        // anew: that would re-polish every widget of the program.
+        QSignalSpy applied(&lb::Skin::instance(), &lb::Skin::changed);
+        w->hide();
+        w->show();
+        QCOMPARE(applied.count(), 0);
+        QCOMPARE(lb::Skin::instance().colour(), 2);
+        w->findChild<QPushButton*>("SkinButton3")->click();
+        QCOMPARE(applied.count(), 1);
         lb::Skin::instance().setColour(0);
     }
 
