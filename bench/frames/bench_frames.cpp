@@ -13,7 +13,11 @@
 #include "shell/MainWindow.h"
 #include "shell/ModuleWindow.h"
 #include "shell/Modules.h"
+#include "storage/CourseSchema.h"
 #include "storage/DatabaseSet.h"
+#include "storage/InstallSettings.h"
+#include "storage/Schema.h"
+#include "storage/Statement.h"
 #include "ui/ScriptedDialogs.h"
 #include "words/WordFrames.h"
 
@@ -82,6 +86,59 @@ bool copyFolder(const QString& fromPath, const QString& to) {
         }
     }
     return true;
+}
+
+const QString BigUnit = QStringLiteral("千词单元");
+const QString BigLesson = QStringLiteral("千词课");
+
+// A lesson of 1,000 words in the learner's own library, the largest lesson a learner is likely to make, with
+// the clips of the delivered words (as "保存单词到" copies them), taken in turn.
+bool addBigUserLesson(const QString& folder) {
+    const lb::InstallSettingsResult install = lb::readInstallSettings(folder + "/data/Lingobird.ini");
+    if (!install.error.isEmpty()) {
+        return false;
+    }
+    std::vector<std::pair<QByteArray, QByteArray>> clips;
+    {
+        lb::Database course(QStringLiteral("bench-course"));
+        if (!course.open(folder + "/data/dxry.dat", lb::OpenMode::ReadOnly)) {
+            return false;
+        }
+        lb::Statement q = course.prepare(QStringLiteral("SELECT Sound_Lb, Sound_Chi FROM TB_Word"));
+        while (q.next()) {
+            clips.emplace_back(q.blob("Sound_Lb"), q.blob("Sound_Chi"));
+        }
+    }
+    if (clips.empty()) {
+        return false;
+    }
+    lb::Database user(QStringLiteral("bench-user"));
+    if (!user.open(folder + "/data/u_Data.dat", lb::OpenMode::ReadWrite)) {
+        return false;
+    }
+    lb::Transaction tx(user);
+    if (!lb::appendUnit(user, lb::Library::Word, lb::schema::UserWordBook, BigUnit) ||
+        !lb::appendLesson(user, lb::Library::Word, BigUnit, BigLesson, lb::schema::UserWordBook)) {
+        return false;
+    }
+    lb::BookWriter writer(user, install.values.wordCipher());
+    for (int i = 0; i < 1000; ++i) {
+        lb::WordEntry w;
+        w.book = lb::schema::UserWordBook;
+        w.unit = BigUnit;
+        w.lesson = BigLesson;
+        w.hanZhi = QStringLiteral("単語%1").arg(i);
+        w.jiaMing = QStringLiteral("たんご%1").arg(i);
+        w.roman = QStringLiteral("tango%1").arg(i);
+        w.ciXing = QStringLiteral("名");
+        w.ciYi = QStringLiteral("单词%1").arg(i);
+        w.soundLb = clips[size_t(i) % clips.size()].first;
+        w.soundChi = clips[size_t(i) % clips.size()].second;
+        if (!writer.addWord(w)) {
+            return false;
+        }
+    }
+    return bool(tx.commit());
 }
 
 void press(lb::MainWindow& window, const QString& name) {
@@ -170,6 +227,20 @@ int main(int argc, char* argv[]) {
         std::printf("  %-40s %7.1f ms  %7.1f ms\n", steps[i].what, v[v.size() / 2], v.back());
     }
     std::printf("resident memory after the runs: %s\n", residentMemory().constData());
+
+    // The learner's own 1,000-word lesson in the first-memorisation frame.
+    if (!addBigUserLesson(folder.path())) {
+        std::fprintf(stderr, "bench_frames: cannot add the 1,000-word lesson to the user file\n");
+        return 1;
+    }
+    config.writeString("WordSteno", "BookName", lb::schema::UserWordBook);
+    config.writeString("WordSteno", "UnitName", BigUnit);
+    config.writeString("WordSteno", "LessonName", BigLesson);
+    const double held = heldBy([&] { window.openStudyModule("WordFrame01", lb::module::WordFrame01); }, 1500);
+    std::printf("open 单词初记 with a 1,000-word lesson of the learner's: UI thread held %.1f ms, "
+                "resident memory then %s\n",
+                held, residentMemory().constData());
+    window.returnToFirstPage();
     lb::setSettings(nullptr);
     return 0;
 }
