@@ -40,13 +40,12 @@ int readKey(const char* key, int fallback) {
 } // namespace
 
 TWordFrame01::TWordFrame01(QWidget* parent)
-    : LessonFrame(QStringLiteral("WordFrame01"), Library::Word, ModeButtonDelayMs, parent),
+    : WordLessonFrame(QStringLiteral("WordFrame01"), ModeButtonDelayMs, parent),
       m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("浏览记忆")},
                                  {QStringLiteral("sSpeedButton2"), QStringLiteral("跟读记忆")},
                                  {QStringLiteral("sSpeedButton3"), QStringLiteral("逐词记忆")},
                                  {QStringLiteral("sSpeedButton4"), QStringLiteral("拼写记忆")}},
-                                this)),
-      m_modeLabel(new QLabel(this)) {
+                                this)) {
     makeSettingsAndPages(section());
     makeSpeaker();
 
@@ -58,11 +57,6 @@ TWordFrame01::TWordFrame01(QWidget* parent)
         m_pages->addWidget(p);
     }
 
-    m_modeLabel->setObjectName(QStringLiteral("LearnPositionLabel"));
-    m_modeLabel->setFont(Fonts::chinese(14, true));
-    m_modeLabel->setStyleSheet(QStringLiteral("color: #1E6FD9;"));
-    m_modeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
     auto* top = new QHBoxLayout;
     top->addWidget(m_modes);
     top->addStretch(1);
@@ -71,7 +65,7 @@ TWordFrame01::TWordFrame01(QWidget* parent)
     layOut(top);
 
     connect(m_modes, &ModeButtonBar::modeClicked, this, &TWordFrame01::modeButtonPressed);
-    connect(&m_cursor, &SessionCursor::rowChanged, this, &TWordFrame01::onRowChanged);
+    showRowsAsTheCursorMoves();
     giveChineseFaceToTheRest(this);
 }
 
@@ -200,35 +194,6 @@ void TWordFrame01::loadLesson() {
     m_total = m_cursor.recordCount();
     m_shownRowId = m_cursor.rowId();
     page(shown)->showLoaded(resume);
-}
-
-void TWordFrame01::onRowChanged() {
-    if (m_loading || m_reordering || !m_cursor.isOpen()) {
-        return;
-    }
-    if (m_cursor.rowId() == m_shownRowId) {
-        page(currentPage())->valuesChanged(); // the same row: only its values changed
-        return;
-    }
-    showCurrentRow();
-}
-
-void TWordFrame01::showCurrentRow() {
-    m_shownRowId = m_cursor.rowId();
-    page(currentPage())->rowChanged();
-}
-
-void TWordFrame01::removeCurrentWord() {
-    m_cursor.remove();
-}
-
-void TWordFrame01::moveCurrentWordToEnd() {
-    moveCurrentRowToEnd();
-    showCurrentRow();
-}
-
-void TWordFrame01::setModeLabel(const QString& text) {
-    m_modeLabel->setText(text);
 }
 
 void TWordFrame01::reloadLesson() {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/framekit/LessonFrame.h"
-#include "words/WordStudy.h"
+#include "words/WordLessonFrame.h"
 
 #include <array>
 
@@ -20,7 +19,7 @@ class WordSpellPage;
 // four modes, one per page of sPageControl1: browse with the automatic play loop, follow-reading with
 // recording, word-by-word recall, spelling. A mode left with words remaining is saved (UnFinishedWord1)
 // and offered again at the next start.
-class TWordFrame01 final : public LessonFrame, private WordStudy {
+class TWordFrame01 final : public WordLessonFrame {
     Q_OBJECT
 public:
     enum Page { Browse = 0, Follow = 1, Recall = 2, Spell = 3 };
@@ -40,37 +39,23 @@ public:
     int recordCount() const override { return m_cursor.recordCount(); }
     void goToFirstRecord() override;
     void playCurrentClipOnce() override;
-    SessionCursor* wordCursor() override { return &m_cursor; }
     void playbackFinished() override;
 
 private:
     // WordStudy
-    SessionCursor& cursor() override { return m_cursor; }
-    int total() const override { return m_total; }
-    bool isLoading() const override { return m_loading.isSet(); }
-    QString lessonName() const override { return m_lesson.lesson; }
-    ClipSpeaker& speaker() override { return *m_speaker; }
-    void setModeLabel(const QString& text) override;
     void reloadLesson() override;
     void pressModeButton(int page) override;
-    void showChooseLessonHint(int afterMs) override { showLessonHintAfter(afterMs); }
     void notifyDisplayChanged() override { Q_EMIT displayChanged(); }
-    void removeCurrentWord() override;
-    void moveCurrentWordToEnd() override;
 
-    WordPage* page(int index) const;
+    WordPage* page(int index) const override;
     void modeButtonPressed(int page);
     void loadLesson() override;
-    void onRowChanged();
-    void showCurrentRow();
 
     ModeButtonBar* m_modes;
-    QLabel* m_modeLabel;
     WordBrowsePage* m_browse;
     WordFollowPage* m_follow;
     WordRecallPage* m_recall;
     WordSpellPage* m_spell;
-    qint64 m_shownRowId = 0;
 };
 
 } // namespace lb

@@ -43,12 +43,12 @@ int readKey(const char* key, int fallback) {
 } // namespace
 
 TWordFrame02::TWordFrame02(QWidget* parent)
-    : LessonFrame(QStringLiteral("WordFrame02"), Library::Word, ModeButtonDelayMs, parent),
+    : WordLessonFrame(QStringLiteral("WordFrame02"), ModeButtonDelayMs, parent),
       m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("回想记忆")},
                                  {QStringLiteral("sSpeedButton2"), QStringLiteral("听选记忆")},
                                  {QStringLiteral("sSpeedButton3"), QStringLiteral("听写记忆")}},
                                 this)),
-      m_modeLabel(new QLabel(this)), m_saveWord(new QPushButton(QStringLiteral("存到用户词库"), this)) {
+      m_saveWord(new QPushButton(QStringLiteral("存到用户词库"), this)) {
     makeSettingsAndPages(section());
     // This frame's clips are never muted ("关闭声音" only shows its key).
     m_speaker = new ClipSpeaker({[this](int) { return m_cursor.blob("Sound_Lb"); }, [] { return false; },
@@ -62,10 +62,6 @@ TWordFrame02::TWordFrame02(QWidget* parent)
         m_pages->addWidget(p);
     }
 
-    m_modeLabel->setObjectName(QStringLiteral("LearnPositionLabel"));
-    m_modeLabel->setFont(Fonts::chinese(14, true));
-    m_modeLabel->setStyleSheet(QStringLiteral("color: #1E6FD9;"));
-    m_modeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_saveWord->setObjectName(QStringLiteral("SaveWordButton"));
     m_saveWord->setFont(Fonts::chinese(10));
 
@@ -79,7 +75,7 @@ TWordFrame02::TWordFrame02(QWidget* parent)
     layOut(top);
 
     connect(m_modes, &ModeButtonBar::modeClicked, this, &TWordFrame02::modeButtonPressed);
-    connect(&m_cursor, &SessionCursor::rowChanged, this, &TWordFrame02::onRowChanged);
+    showRowsAsTheCursorMoves();
     connect(m_saveWord, &QPushButton::clicked, this, [this] {
         if (Shell::exists()) {
             Shell::instance().openUserWordMenu(m_saveWord->mapToGlobal(QPoint(0, m_saveWord->height())));
@@ -227,34 +223,6 @@ void TWordFrame02::loadLesson() {
         m_choice->setPass(questions);
     }
     page(shown)->showLoaded(resume);
-}
-
-void TWordFrame02::onRowChanged() {
-    if (m_loading || m_reordering || !m_cursor.isOpen()) {
-        return;
-    }
-    if (m_cursor.rowId() == m_shownRowId) {
-        return; // the same row: only its values changed
-    }
-    showCurrentRow();
-}
-
-void TWordFrame02::showCurrentRow() {
-    m_shownRowId = m_cursor.rowId();
-    page(currentPage())->rowChanged();
-}
-
-void TWordFrame02::removeCurrentWord() {
-    m_cursor.remove();
-}
-
-void TWordFrame02::moveCurrentWordToEnd() {
-    moveCurrentRowToEnd();
-    showCurrentRow();
-}
-
-void TWordFrame02::setModeLabel(const QString& text) {
-    m_modeLabel->setText(text);
 }
 
 void TWordFrame02::reloadLesson() {

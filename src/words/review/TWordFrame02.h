@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/framekit/LessonFrame.h"
-#include "words/WordStudy.h"
+#include "words/WordLessonFrame.h"
 
 #include <optional>
 #include <vector>
@@ -22,7 +21,7 @@ class ReviewRecallPage;
 // ("听写记忆"). Words answered wrongly come back later in the same pass. A mode left with words remaining is
 // saved (UnFinishedWord2, and the listen-and-choose queue in "data\WZStrList.dat") and offered again at the
 // next start. There is no automatic play loop: the settings panel's boxes only show their keys.
-class TWordFrame02 final : public LessonFrame, private WordStudy {
+class TWordFrame02 final : public WordLessonFrame {
     Q_OBJECT
 public:
     enum Page { Recall = 0, Choice = 1, Dictation = 2 };
@@ -35,7 +34,6 @@ public:
     void Start() override;
     void closeFrame() override;
     void prepareForLessonChange() override;
-    SessionCursor* wordCursor() override { return &m_cursor; }
 
     ReviewChoicePage* choicePage() const { return m_choice; }
     ReviewRecallPage* recallPage() const { return m_recall; }
@@ -43,35 +41,22 @@ public:
 
 private:
     // WordStudy
-    SessionCursor& cursor() override { return m_cursor; }
-    int total() const override { return m_total; }
-    bool isLoading() const override { return m_loading.isSet(); }
-    QString lessonName() const override { return m_lesson.lesson; }
-    ClipSpeaker& speaker() override { return *m_speaker; }
-    void setModeLabel(const QString& text) override;
     void reloadLesson() override;
     void pressModeButton(int page) override;
-    void showChooseLessonHint(int afterMs) override { showLessonHintAfter(afterMs); }
     void notifyDisplayChanged() override {}
-    void removeCurrentWord() override;
-    void moveCurrentWordToEnd() override;
 
-    WordPage* page(int index) const;
+    WordPage* page(int index) const override;
     void modeButtonPressed(int page);
     void loadLesson() override;
     // The saved listen-and-choose queue, when it can be read and fits the restored table.
     std::optional<std::vector<int>> savedQueue() const;
-    void onRowChanged();
-    void showCurrentRow();
     void clearPages();
 
     ModeButtonBar* m_modes;
-    QLabel* m_modeLabel;
     QPushButton* m_saveWord;
     ReviewRecallPage* m_recall;
     ReviewChoicePage* m_choice;
     ReviewDictationPage* m_dictation;
-    qint64 m_shownRowId = 0;
 };
 
 } // namespace lb
