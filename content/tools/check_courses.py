@@ -20,6 +20,7 @@ CATALOGUE_HEADER = ["Book", "DBFileName"]
 USER_LIBRARY = "u_Data.dat"
 
 CIXING = {"名", "代", "动1", "动2", "动3", "形1", "形2", "副", "连体", "接续", "感", "数", "助数", "词组"}
+CIXING_JOIN = "・"  # a word of two classes, e.g. a noun that takes する: 名・动3
 TONE_MARKS = "⓪①②③④⑤⑥"
 
 CIYI_PUNCT = "；，、"
@@ -305,6 +306,12 @@ def check_structure(path, rows, report, unit_owner, book):
     return units
 
 
+def cixing_ok(cixing):
+    """One part of speech, or two different ones joined by ・ (名・动3)."""
+    classes = cixing.split(CIXING_JOIN)
+    return len(classes) in (1, 2) and all(c in CIXING for c in classes) and len(set(classes)) == len(classes)
+
+
 def check_word_row(path, number, fields, report):
     _unit, _lesson, hanzhi, jiaming, roman, tone, cixing, ciyi, ciyi_pinyin = fields
     if not jiaming:
@@ -336,8 +343,9 @@ def check_word_row(path, number, fields, report):
             report.add(path, number, "HanZhi %r ends with %r but JiaMing is %r" % (hanzhi, tail, jiaming))
     if not tone or len(tone) > 2 or any(ch not in TONE_MARKS for ch in tone) or len(set(tone)) != len(tone):
         report.add(path, number, "Tone %r is not one or two different marks of %s" % (tone, TONE_MARKS))
-    if cixing not in CIXING:
-        report.add(path, number, "CiXing %r is not one of %s" % (cixing, " ".join(sorted(CIXING))))
+    if not cixing_ok(cixing):
+        report.add(path, number, "CiXing %r is not one of %s, nor two different ones joined by %s"
+                   % (cixing, " ".join(sorted(CIXING)), CIXING_JOIN))
     for problem in pinyin_problems(ciyi, ciyi_pinyin, CIYI_PUNCT):
         report.add(path, number, "CiYi: " + problem)
 

@@ -129,6 +129,11 @@ class FileTest(unittest.TestCase):
             ("第1册\t第1课\t先生\tせんせい\tsensei\t3\t名\t老师\tlao3 shi1", "Tone '3'"),
             ("第1册\t第1课\t先生\tせんせい\tsensei\t③③\t名\t老师\tlao3 shi1", "Tone '③③'"),
             ("第1册\t第1课\t先生\tせんせい\tsensei\t③\t名词\t老师\tlao3 shi1", "CiXing '名词'"),
+            ("第1册\t第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・名\t学习\txue2 xi2", "CiXing '名・名'"),
+            ("第1册\t第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・动4\t学习\txue2 xi2", "CiXing '名・动4'"),
+            ("第1册\t第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・\t学习\txue2 xi2", "CiXing '名・'"),
+            ("第1册\t第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名/动3\t学习\txue2 xi2", "CiXing '名/动3'"),
+            ("第1册\t第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・动3・副\t学习\txue2 xi2", "CiXing '名・动3・副'"),
             ("第1册\t第1课\t先生\tせんせい\tsensei\t③\t名\t\t", "empty Chinese text"),
             ("第1册\t第1课\t食べる\tのむ\tnomu\t①\t动1\t喝\the1", "ends with 'べる'"),
             ("第1册\t第1课\tせんせい\tせんせい\tsensei\t③\t名\t老师\tlao3 shi1", "HanZhi repeats JiaMing"),
@@ -187,6 +192,15 @@ class FileTest(unittest.TestCase):
         code, output = self.run_check(files)
         self.assertEqual(code, 1)
         self.assertIn("header is", output)
+
+    def test_two_parts_of_speech(self):
+        files = self.base()
+        files["words/dxry.tsv"] = files["words/dxry.tsv"] + [
+            "第1册\t第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・动3\t学习\txue2 xi2",
+            "第1册\t第1课\t\tきれい\tkirei\t①\t形2\t漂亮\tpiao4 liang5",
+        ]
+        code, output = self.run_check(files)
+        self.assertEqual(code, 0, output)
 
     def test_same_unit_name_in_word_and_sentence_catalogue_is_allowed(self):
         files = self.base()

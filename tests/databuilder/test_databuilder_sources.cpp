@@ -107,6 +107,16 @@ private Q_SLOTS:
             << ""
             << "" << words + ":5"
             << "is already in the lesson";
+        QTest::newRow("part of speech named twice")
+            << words << 0 << unit + "勉強\tべんきょう\tbenkyou\t⓪\t名・名\t学习\txue2 xi2"
+            << ""
+            << "" << words + ":5"
+            << "CiXing \"名・名\"";
+        QTest::newRow("two parts of speech not joined by the dot")
+            << words << 0 << unit + "勉強\tべんきょう\tbenkyou\t⓪\t名/动3\t学习\txue2 xi2"
+            << ""
+            << "" << words + ":5"
+            << "CiXing \"名/动3\"";
         QTest::newRow("tone that is no accent mark")
             << words << 3 << unit + "\tこれ\tkore\t0\t代\t这个\tzhe4 ge5"
             << ""
@@ -181,6 +191,21 @@ private Q_SLOTS:
         const QString expected = QDir(content).filePath(where) + QStringLiteral(": ");
         QVERIFY2(problems.front().startsWith(expected), qPrintable(problems.front()));
         QVERIFY2(problems.front().contains(message), qPrintable(problems.front()));
+    }
+
+    // A noun that takes する is written with both its classes.
+    void twoPartsOfSpeechAreAccepted() {
+        const QString content = m_dir.filePath(QStringLiteral("two-classes"));
+        QVERIFY(FixtureCourse::small().write(content));
+        const QString path = QDir(content).filePath(QStringLiteral("words/csck.tsv"));
+        QStringList lines = readLines(path);
+        while (!lines.isEmpty() && lines.back().isEmpty()) {
+            lines.removeLast();
+        }
+        lines << QStringLiteral("测试单元\t测试第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・动3\t学习\txue2 xi2");
+        writeLines(path, lines);
+        const QStringList problems = checkSources(content);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     void missingSourcesAreNamed() {

@@ -28,6 +28,20 @@ const QSet<QString>& partsOfSpeech() {
 }
 constexpr QStringView kToneMarks = u"⓪①②③④⑤⑥";
 
+// One part of speech, or two different ones joined by ・: a noun that takes する is 名・动3.
+bool isPartOfSpeech(const QString& ciXing) {
+    const QStringList classes = ciXing.split(u'・');
+    if (classes.size() > 2 || (classes.size() == 2 && classes.front() == classes.back())) {
+        return false;
+    }
+    for (const QString& c : classes) {
+        if (!partsOfSpeech().contains(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A text the program's cipher can store: every character has a place in the field's code page.
 bool fitsCodePage(const QString& text, CodePage page) {
     return !text.isEmpty() && encodeCodePage(text, page).has_value();
@@ -145,8 +159,10 @@ void checkWord(const WordSource& w, SourceProblems& problems) {
                      QStringLiteral("Tone \"%1\" is not one or two different marks of %2")
                          .arg(w.tone, kToneMarks.toString()));
     }
-    if (!partsOfSpeech().contains(w.ciXing)) {
-        problems.add(path, line, QStringLiteral("CiXing \"%1\" is not a known part of speech").arg(w.ciXing));
+    if (!isPartOfSpeech(w.ciXing)) {
+        problems.add(path, line,
+                     QStringLiteral("CiXing \"%1\" is not a known part of speech, nor two joined by ・")
+                         .arg(w.ciXing));
     }
     if (w.ciYi.isEmpty()) {
         problems.add(path, line, QStringLiteral("empty meaning (CiYi)"));
