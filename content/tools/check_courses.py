@@ -23,7 +23,7 @@ CIXING = {"名", "代", "动1", "动2", "动3", "形1", "形2", "副", "连体",
 CIXING_JOIN = "・"  # a word of two classes, e.g. a noun that takes する: 名・动3
 TONE_MARKS = "⓪①②③④⑤⑥"
 
-CIYI_PUNCT = "；，、"
+CIYI_PUNCT = "；，、（）"
 JUYI_PUNCT = "，。？！、"
 JUZI_PUNCT = "。？！、"
 
@@ -198,7 +198,8 @@ def pinyin_problems(text, pinyin, allowed_punct):
     han_count = sum(1 for ch in text if is_han(ch))
     if han_count != len(tokens):
         problems.append("%d Han characters but %d pinyin syllables" % (han_count, len(tokens)))
-    if text and text[0] in allowed_punct:
+    # An opening bracket may lead ("（雨、雪）下，降"); other punctuation may not.
+    if text and text[0] in allowed_punct and text[0] != "（":
         problems.append("Chinese text starts with punctuation")
     return problems
 

@@ -53,9 +53,9 @@ class RomajiTest(unittest.TestCase):
 class PinyinTest(unittest.TestCase):
     def test_accepted(self):
         for text, pinyin in [("对不起；劳驾", "dui4 bu5 qi3 lao2 jia4"), ("女儿", "nv3 er2"),
-                             ("你好吗？", "ni3 hao3 ma5")]:
+                             ("你好吗？", "ni3 hao3 ma5"), ("（雨、雪）下，降", "yu3 xue3 xia4 jiang4")]:
             with self.subTest(text=text):
-                self.assertEqual(check_courses.pinyin_problems(text, pinyin, "；？"), [])
+                self.assertEqual(check_courses.pinyin_problems(text, pinyin, check_courses.CIYI_PUNCT + "？"), [])
 
     def test_rejected(self):
         cases = [
@@ -69,10 +69,11 @@ class PinyinTest(unittest.TestCase):
             ("第1课", "di4 ke4", "characters other than Han"),
             ("苹果（红）", "ping2 guo3 hong2", "characters other than Han"),
             ("", "", "empty"),
+            ("，下雨", "xia4 yu3", "starts with punctuation"),
         ]
         for text, pinyin, message in cases:
             with self.subTest(text=text, pinyin=pinyin):
-                problems = check_courses.pinyin_problems(text, pinyin, "；")
+                problems = check_courses.pinyin_problems(text, pinyin, "；，")
                 self.assertTrue(any(message in p for p in problems), problems)
 
 

@@ -79,6 +79,11 @@ private Q_SLOTS:
             << ""
             << "" << words + ":2"
             << "\"shong\" is not a pinyin syllable";
+        QTest::newRow("meaning that starts with punctuation")
+            << words << 2 << unit + "学生\tがくせい\tgakusei\t⓪\t名\t，学生\txue2 sheng1"
+            << ""
+            << "" << words + ":2"
+            << "the Chinese text starts with punctuation";
         QTest::newRow("pinyin without its tone")
             << words << 2 << unit + "学生\tがくせい\tgakusei\t⓪\t名\t学生\txue2 sheng"
             << ""
@@ -202,7 +207,9 @@ private Q_SLOTS:
         while (!lines.isEmpty() && lines.back().isEmpty()) {
             lines.removeLast();
         }
-        lines << QStringLiteral("测试单元\t测试第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・动3\t学习\txue2 xi2");
+        lines << QStringLiteral("测试单元\t测试第1课\t勉強\tべんきょう\tbenkyou\t⓪\t名・动3\t学习\txue2 xi2")
+              // A meaning may open with what it applies to, in brackets.
+              << QStringLiteral("测试单元\t测试第1课\t降る\tふる\tfuru\t①\t动1\t（雨、雪）下，降\tyu3 xue3 xia4 jiang4");
         writeLines(path, lines);
         const QStringList problems = checkSources(content);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

@@ -113,7 +113,7 @@ void readInstallSources(CourseSources& sources, SourceProblems& problems);
 namespace rules {
 inline constexpr int MinExamplesPerKana = 2;
 inline const QString UserLibraryFile = QStringLiteral("u_Data.dat");
-inline constexpr char16_t CiYiPunctuation[] = u"；，、";
+inline constexpr char16_t CiYiPunctuation[] = u"；，、（）";
 inline constexpr char16_t JuYiPunctuation[] = u"，。？！、";
 inline constexpr char16_t JuZiPunctuation[] = u"。？！、";
 } // namespace rules

@@ -96,7 +96,8 @@ QStringList pinyinProblems(const QString& text, const QString& pinyin, QStringVi
         problems
             << QStringLiteral("%1 Han characters but %2 pinyin syllables").arg(hanCount).arg(tokens.size());
     }
-    if (allowedPunctuation.contains(text.front())) {
+    // An opening bracket may lead ("（雨、雪）下，降"); other punctuation may not.
+    if (allowedPunctuation.contains(text.front()) && text.front() != u'（') {
         problems << QStringLiteral("the Chinese text starts with punctuation");
     }
     return problems;
