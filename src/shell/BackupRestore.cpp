@@ -23,13 +23,14 @@ const QString userFileName = QStringLiteral("data\\u_Data.dat");
 
 QString BackupRestore::backupFolder() {
     IniFile& ini = settings();
-    const QString program = ProgramFolder::path();
+    // "Backup" is one of the learner's folders: beside the program, or in the learner's own folder.
+    const QString standard = ProgramFolder::resolve(QStringLiteral("Backup"));
     if (!ini.hasKey(QStringLiteral("SystemSet"), QStringLiteral("BackupPath"))) {
-        return QDir(program).filePath(QStringLiteral("Backup"));
+        return standard;
     }
     const QString stored = ini.readString(QStringLiteral("SystemSet"), QStringLiteral("BackupPath"), QString());
     if (stored.isEmpty()) {
-        return QDir(program).filePath(QStringLiteral("Backup")) + QLatin1Char('/');
+        return standard + QLatin1Char('/');
     }
     return stored;
 }

@@ -13,7 +13,7 @@ namespace lb {
 // that really is a user database.
 class BackupRestore {
 public:
-    // The folder the dialogs start in: SystemSet/BackupPath, or "Backup" beside the program.
+    // The folder the dialogs start in: SystemSet/BackupPath, or the learner's "Backup" folder.
     static QString backupFolder();
     static QString suggestedName(QDate date);
     // A name in the same folder that is free: "name (2).dat", "name (3).dat", ...

@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 
 #include <cstdio>
 #include <QSettings>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -48,11 +51,35 @@ void prepareSharedServices(IniFile& config) {
     emptyProgramTempFolder();
 }
 
+// The program's icon for its windows, from the icon theme it is installed into (share/icons beside the
+// delivered data's share/lingobird, for any prefix). A portable program has none.
+void setProgramIcon() {
+    const QString installedIcons = QDir(ProgramFolder::path()).absoluteFilePath(QStringLiteral("../icons"));
+    if (QFileInfo(installedIcons).isDir()) {
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QDir::cleanPath(installedIcons));
+    }
+    if (const QIcon icon = QIcon::fromTheme(QStringLiteral("lingobird")); !icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+    }
+}
+
 } // namespace
 
 int runProgram(QApplication& app) {
-    QApplication::setApplicationName(QStringLiteral("灵鸟日语"));
+    // The window class the desktop entry names (StartupWMClass) and the per-user data folder's name; the
+    // windows carry the title "灵鸟日语" themselves.
+    QApplication::setApplicationName(QStringLiteral("lingobird"));
+#ifdef LB_APP_ID
+    QGuiApplication::setDesktopFileName(QStringLiteral(LB_APP_ID));
+#endif
+    setProgramIcon();
     registerComponents();
+
+    // An installed program keeps the learner's files in the learner's own folder: the first start makes it.
+    if (const LearnerFolderResult prepared = ProgramFolder::prepareLearnerFolder(); !prepared.ok()) {
+        dialogs().warn(QStringLiteral("无法建立用户资料文件夹 %1，设置和学习记录将无法保存。")
+                           .arg(QDir::toNativeSeparators(ProgramFolder::learnerPath())));
+    }
 
     IniFile config(ProgramFolder::resolve(QStringLiteral("Config.ini")));
     prepareSharedServices(config);
@@ -73,9 +100,16 @@ int runProgram(QApplication& app) {
     QObject::connect(main.get(), &MainWindow::exitConfirmed, &app, [] { unregisterComponents(); });
     main->show();
     if (qEnvironmentVariableIsSet("LB_REPORT_STARTUP")) {
-        // For the start-up benchmark: when the main window is on screen, report how long the start window
-        // took (it is not counted) and the memory in use.
+        // For the start-up benchmark and scripted start checks: when the main window is on screen, report
+        // how long the start window took (it is not counted), the memory in use and the windows shown.
         QTimer::singleShot(0, &app, [aboutMs] {
+            QStringList shown;
+            for (const QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && !window->objectName().isEmpty()) {
+                    shown << window->objectName();
+                }
+            }
+            shown.sort();
             QFile status(QStringLiteral("/proc/self/status"));
             QByteArray rss;
             if (status.open(QIODevice::ReadOnly)) {
@@ -85,8 +119,8 @@ int runProgram(QApplication& app) {
                     }
                 }
             }
-            std::fprintf(stderr, "startup-about-ms=%lld\nstartup-rss=%s\nstartup-shown\n",
-                         static_cast<long long>(aboutMs), rss.constData());
+            std::fprintf(stderr, "startup-about-ms=%lld\nstartup-rss=%s\nstartup-windows=%s\nstartup-shown\n",
+                         static_cast<long long>(aboutMs), rss.constData(), qPrintable(shown.join(u',')));
             std::fflush(stderr);
         });
     }
