@@ -27,10 +27,25 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
     m_browser->setOpenExternalLinks(true);
 }
 
+namespace {
+HelpWindow*& made() {
+    static HelpWindow* window = nullptr;
+    return window;
+}
+} // namespace
+
 HelpWindow& HelpWindow::instance() {
     // Made on first use and never freed (see BalloonHint::shared).
-    static HelpWindow* window = new HelpWindow();
-    return *window;
+    if (made() == nullptr) {
+        made() = new HelpWindow();
+    }
+    return *made();
+}
+
+void HelpWindow::hideIfMade() {
+    if (made() != nullptr) {
+        made()->hide();
+    }
 }
 
 void HelpWindow::showPage(const QString& page, QWidget* near) {

@@ -14,6 +14,8 @@ public:
     explicit HelpWindow(QWidget* parent = nullptr);
     static HelpWindow& instance();
     static void showPage(const QString& page, QWidget* near);
+    // Hides the window when it was ever made (the program's exit), without making it.
+    static void hideIfMade();
 
     // Opens a page; false (and a message in the window) when the help pages are missing.
     bool openPage(const QString& page);

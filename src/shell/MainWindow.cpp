@@ -6,10 +6,12 @@
 #include "audio/Recorder.h"
 #include "audio/SoundEffects.h"
 #include "audio/widgets/TSystemSetForm.h"
+#include "shell/AboutForm.h"
 #include "shell/AudioRouting.h"
 #include "shell/BackupRestore.h"
 #include "shell/FrameRegistry.h"
 #include "shell/FullScreenWindow.h"
+#include "shell/HelpWindow.h"
 #include "shell/LessonMenus.h"
 #include "storage/DatabaseSet.h"
 #include "shell/Modules.h"
@@ -528,34 +530,92 @@ void MainWindow::onQuickStartTimer() {
     }
 }
 
-void MainWindow::onModuleClicked(int, const QString& caption) {
+void MainWindow::onModuleClicked(int group, const QString& caption) {
+    const ModuleInfo* module = nullptr;
     for (const ModuleInfo& m : modules()) {
-        if (caption != QString::fromUtf16(m.caption)) {
-            continue;
+        if (m.group == group && caption == QString::fromUtf16(m.caption)) {
+            module = &m;
+            break;
         }
-        const QString frameName = QString::fromUtf16(m.frameName);
-        if (!frameName.isEmpty()) {
-            openStudyModule(frameName, m.code);
-            return;
-        }
-        if (caption == QLatin1String("软件帮助")) {
-            openHelp(QStringLiteral("Main.htm"));
-        } else if (caption == QLatin1String("软件主页")) {
-            ShellServices::instance().openHomePage();
-        } else if (caption == QLatin1String("用户反馈")) {
-            ShellServices::instance().openFeedbackMail(QDate::currentDate());
-        } else if (caption == QLatin1String("系统设置")) {
-            TSystemSetForm dialog(this);
-            const QRect area(m_workArea->mapToGlobal(QPoint(0, 0)), m_workArea->size());
-            dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
-            dialog.exec();
-        } else if (ModuleWindow* window = moduleWindow(caption)) {
-            window->openFromSidebar();
+    }
+    if (module == nullptr) {
+        return;
+    }
+    const QString frameName = QString::fromUtf16(module->frameName);
+    if (!frameName.isEmpty()) {
+        if (FrameRegistry::instance().contains(frameName)) {
+            openStudyModule(frameName, module->code);
         } else {
-            Q_EMIT actionRequested(caption);
+            sayNotAvailableYet(caption);
         }
         return;
     }
+    if (ModuleWindow* window = moduleWindow(caption)) {
+        window->openFromSidebar();
+        return;
+    }
+    // The buttons that are actions rather than modules; observers hear of each of them.
+    Q_EMIT actionRequested(caption);
+    switch (module->action) {
+    case ModuleAction::Help:
+        openHelp(QStringLiteral("Main.htm"));
+        break;
+    case ModuleAction::About:
+        showStartWindowAgain();
+        break;
+    case ModuleAction::HomePage:
+        ShellServices::instance().openHomePage();
+        break;
+    case ModuleAction::Feedback:
+        ShellServices::instance().openFeedbackMail(QDate::currentDate());
+        break;
+    case ModuleAction::SpeechSettings: {
+        TSystemSetForm dialog(this);
+        const QRect area(m_workArea->mapToGlobal(QPoint(0, 0)), m_workArea->size());
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+        dialogs().showModal(dialog);
+        break;
+    }
+    case ModuleAction::Window:
+        // A window of its own that no feature folder registered (yet).
+        sayNotAvailableYet(caption);
+        break;
+    case ModuleAction::None:
+        break;
+    }
+}
+
+void MainWindow::sayNotAvailableYet(const QString& caption) {
+    dialogs().inform(notAvailableText(caption));
+    // Nothing opened: the group's buttons show the module that is open, as before the press.
+    SidebarPanel* panel = m_sidebar->currentPanel();
+    if (panel == nullptr) {
+        return;
+    }
+    panel->releaseAll();
+    if (const ModuleInfo* open = moduleByFrameName(m_shell.currentFrameName())) {
+        if (QToolButton* b = panel->button(QString::fromUtf16(open->caption))) {
+            b->setChecked(true);
+        }
+    }
+}
+
+QString MainWindow::notAvailableText(const QString& caption) {
+    return QStringLiteral("“%1”功能尚未完成，这一版暂时不能使用。").arg(caption);
+}
+
+void MainWindow::setStartWindow(AboutForm* startWindow) { m_startWindow = startWindow; }
+
+void MainWindow::showStartWindowAgain() {
+    AboutForm* about = m_startWindow;
+    if (about == nullptr) {
+        if (m_ownStartWindow == nullptr) {
+            m_ownStartWindow = new AboutForm(this);
+        }
+        about = m_ownStartWindow;
+    }
+    about->centreOver(QRect(m_workArea->mapToGlobal(QPoint(0, 0)), m_workArea->size()));
+    dialogs().showModal(*about);
 }
 
 ModuleWindow* MainWindow::moduleWindow(const QString& caption) const {

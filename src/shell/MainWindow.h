@@ -7,11 +7,14 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
 namespace lb {
 
+class AboutForm;
 class Sidebar;
 class SidebarPanel;
 class FullScreenWindow;
@@ -59,11 +62,16 @@ public:
 
     // Helpers for the sidebar's other buttons.
     void openHelp(const QString& page = QStringLiteral("Main.htm"));
+    // The start window that "关    于" shows again (the program's own; without one this window makes one).
+    void setStartWindow(AboutForm* startWindow);
+    // What a button of a module that is not part of the program yet says.
+    static QString notAvailableText(const QString& caption);
 
 Q_SIGNALS:
     // The exit was confirmed; the program is about to end.
     void exitConfirmed();
-    // A sidebar button that is not a frame ("迷你单词", "系统设置", "关    于", ...).
+    // A sidebar button that is an action rather than a frame or a window of its own ("系统设置",
+    // "关    于", ..., and "迷你单词" while no window is registered for it), as it is carried out.
     void actionRequested(const QString& caption);
 
 protected:
@@ -79,6 +87,8 @@ private:
     void buildStatusBar();
     void onGroupPanelCreated(int group, SidebarPanel* panel);
     void onModuleClicked(int group, const QString& caption);
+    void sayNotAvailableYet(const QString& caption);
+    void showStartWindowAgain();
     void onQuickStartTimer();
     void onClockTick();
     void onFirstPageTipTimer();
@@ -100,6 +110,8 @@ private:
     LessonMenus* m_menus = nullptr;
     AudioRouting* m_audio = nullptr;
     std::map<QString, std::unique_ptr<ModuleWindow>> m_moduleWindows;
+    QPointer<AboutForm> m_startWindow;
+    AboutForm* m_ownStartWindow = nullptr;
 
     Timer m_clockTimer;      // Timer_JS
     Timer m_firstPageTipTimer; // FirstPageTS_Timer

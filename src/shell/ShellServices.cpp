@@ -5,6 +5,7 @@
 #include "shell/HelpWindow.h"
 #include "shell/Shell.h"
 #include "shell/StudyFrame.h"
+#include "ui/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QHash>
@@ -81,10 +82,18 @@ QString ShellServices::supportMail() const {
     return installSetting(QStringLiteral("Maker"), QStringLiteral("SupportMail"));
 }
 
+bool ShellServices::openExternal(const QUrl& url) {
+    return openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+}
+
 void ShellServices::openHomePage() {
     const QString address = homePage();
-    if (!address.isEmpty()) {
-        QDesktopServices::openUrl(QUrl(address));
+    if (address.isEmpty()) {
+        dialogs().warn(QStringLiteral("软件主页的地址没有设置（data\\Lingobird.ini），请重新安装『灵鸟日语』软件。"));
+        return;
+    }
+    if (!openExternal(QUrl(address))) {
+        dialogs().warn(QStringLiteral("无法打开网页浏览器。软件主页的地址是：\n%1").arg(address));
     }
 }
 
@@ -100,8 +109,12 @@ QString ShellServices::feedbackMailUrl(const QString& address, QDate today) {
 
 void ShellServices::openFeedbackMail(QDate today) {
     const QString address = supportMail();
-    if (!address.isEmpty()) {
-        QDesktopServices::openUrl(QUrl(feedbackMailUrl(address, today), QUrl::TolerantMode));
+    if (address.isEmpty()) {
+        dialogs().warn(QStringLiteral("用户反馈的邮件地址没有设置（data\\Lingobird.ini），请重新安装『灵鸟日语』软件。"));
+        return;
+    }
+    if (!openExternal(QUrl(feedbackMailUrl(address, today), QUrl::TolerantMode))) {
+        dialogs().warn(QStringLiteral("无法打开邮件程序。请把反馈信息发送到：\n%1").arg(address));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace lb {
@@ -32,9 +33,13 @@ public:
     void recolourFrame(Shell& shell);
 
     void openHelp(const QString& page, QWidget* parent);
+    // The maker's home page in the browser and the feedback mail in the mail program; a missing address or
+    // a desktop that cannot open it is said in a message.
     void openHomePage();
     void openFeedbackMail(QDate today);
     static QString feedbackMailUrl(const QString& address, QDate today);
+    // Hands an address (a web page, a mailto link) to the desktop; false when nothing could take it.
+    bool openExternal(const QUrl& url);
 
     QString homePage() const;
     QString supportMail() const;
@@ -47,6 +52,8 @@ public:
     std::function<void()> disconnectUserData;
     std::function<void(Shell&, StudyFrame&)> startMenus; // the lesson-menu loaders a frame needs
     std::function<void(Shell&)> recolour;
+    // Opening an address outside the program (the desktop's browser or mail program); tests record it.
+    std::function<bool(const QUrl&)> openUrl;
 };
 
 } // namespace lb

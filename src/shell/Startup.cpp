@@ -91,12 +91,7 @@ int runProgram(QApplication& app) {
     const qint64 aboutMs = aboutShown.elapsed();
 
     auto main = std::make_unique<MainWindow>();
-    QObject::connect(main.get(), &MainWindow::actionRequested, main.get(), [&about, w = main.get()](const QString& caption) {
-        if (caption == QLatin1String("关    于")) {
-            about.centreOver(QRect(w->workArea()->mapToGlobal(QPoint(0, 0)), w->workArea()->size()));
-            about.exec();
-        }
-    });
+    main->setStartWindow(&about); // "关    于" shows it again
     QObject::connect(main.get(), &MainWindow::exitConfirmed, &app, [] { unregisterComponents(); });
     main->show();
     if (qEnvironmentVariableIsSet("LB_REPORT_STARTUP")) {

@@ -1,11 +1,13 @@
 #include "ui/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace lb {
 
@@ -34,6 +36,8 @@ Dialogs& Dialogs::current() {
 }
 
 void Dialogs::setCurrent(Dialogs* dialogs) { installed() = dialogs; }
+
+int Dialogs::showModal(QDialog& dialog) { return dialog.exec(); }
 
 Dialogs::Answer QtDialogs::message(const QString& caption, const QString& text, Icon icon, Buttons buttons) {
     QMessageBox box(owner());

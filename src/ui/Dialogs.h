@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace lb {
@@ -32,6 +33,9 @@ public:
     virtual std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<QString> prompt(const QString& caption, const QString& label,
                                           const QString& initialText) = 0;
+    // A window of the program shown modally (the speech settings, the start window shown again); its
+    // result as QDialog::exec() gives it.
+    virtual int showModal(QDialog& dialog);
 
     // Shorthands for the program's usual forms: caption "提示".
     void inform(const QString& text) { message(QStringLiteral("提示"), text, Icon::Information, Buttons::Ok); }

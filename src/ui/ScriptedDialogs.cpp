@@ -1,5 +1,7 @@
 #include "ui/ScriptedDialogs.h"
 
+#include <QDialog>
+
 namespace lb {
 
 ScriptedDialogs::ScriptedDialogs() { Dialogs::setCurrent(this); }
@@ -60,6 +62,18 @@ std::optional<QString> ScriptedDialogs::prompt(const QString& caption, const QSt
                                                const QString& initialText) {
     m_shown.append({QStringLiteral("prompt"), caption, label, Icon::None, Buttons::OkCancel, {}});
     return nextText();
+}
+
+int ScriptedDialogs::showModal(QDialog& dialog) {
+    // The window's class, without its namespace: "TSystemSetForm", "AboutForm".
+    const QString className = QString::fromLatin1(dialog.metaObject()->className()).section(u':', -1);
+    m_shown.append({QStringLiteral("window"), dialog.windowTitle(), className, Icon::None, Buttons::Ok, {}});
+    if (m_answers.empty()) {
+        return QDialog::Rejected;
+    }
+    const Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer == Answer::Ok || answer == Answer::Yes ? QDialog::Accepted : QDialog::Rejected;
 }
 
 } // namespace lb

@@ -16,9 +16,9 @@ namespace lb {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "open", "save", "folder", "prompt"
-        QString caption;
-        QString text;
+        QString kind; // "message", "open", "save", "folder", "prompt", "window"
+        QString caption; // a window: its title
+        QString text;    // a window: its class ("TSystemSetForm")
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         FileRequest file;
@@ -41,6 +41,8 @@ public:
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<QString> prompt(const QString& caption, const QString& label, const QString& initialText) override;
+    // Records the window and closes it at once: accepted when an Ok or Yes answer is queued, else rejected.
+    int showModal(QDialog& dialog) override;
 
 private:
     std::optional<QString> nextText();
