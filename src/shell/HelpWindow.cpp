@@ -14,6 +14,9 @@ namespace lb {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("灵鸟日语 帮助"));
+    // A window beside the main window: closing it never ends the program (the main window may be hidden
+    // behind the mini word window), and it does not keep the program running after the exit.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(860, 640);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

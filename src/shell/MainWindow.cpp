@@ -395,6 +395,10 @@ void MainWindow::hideEvent(QHideEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_exiting) {
+        event->accept(); // the exit was confirmed already
+        return;
+    }
     saveWindowState();
     if (!dialogs().ask(QStringLiteral("确认要退出『灵鸟日语』吗？"))) {
         event->ignore();
@@ -411,6 +415,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     BalloonHint::shared().hideHint();
     Q_EMIT exitConfirmed();
     event->accept();
+    // The program ends here, whatever other windows are open (the help window, the mini word window): none
+    // of them may keep it running without its main window. exit() rather than quit(), which would ask every
+    // window, this one included, to close once more.
+    HelpWindow::hideIfMade();
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
