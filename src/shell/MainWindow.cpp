@@ -93,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent)
     row->setSpacing(0);
     m_workArea = new QWidget(central);
     m_workArea->setObjectName(QStringLiteral("WorkPanel"));
+    m_workArea->setAttribute(Qt::WA_StyledBackground); // the skin tints it
     m_sidebar = new Sidebar(central);
     row->addWidget(m_workArea, 1);
     row->addWidget(m_sidebar);
@@ -150,6 +151,7 @@ MainWindow::~MainWindow() {
     delete m_fullScreen;
     ShellServices& services = ShellServices::instance();
     services.startMenus = nullptr;
+    services.recolour = nullptr;
     services.stopRecorderSound = nullptr;
     services.stopPlayerChannel3 = nullptr;
     if (m_shell.CurrentFrame) {
@@ -167,6 +169,12 @@ void MainWindow::wireServices() {
         }
     };
     services.disconnectUserData = [] { databases().disconnect(QStringLiteral("User_Data")); };
+    // A new skin colour reaches what the current frame paints itself.
+    services.recolour = [](Shell& shell) {
+        if (shell.CurrentFrame) {
+            shell.CurrentFrame->recolour();
+        }
+    };
     services.stopRecorderSound = [] { recorder().stop(); };
     services.stopPlayerChannel3 = [] {
         player().stop(channel::Study);

@@ -60,6 +60,7 @@ void SidebarPanel::releaseAll() {
 
 Sidebar::Sidebar(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("sFrameBar1"));
+    setAttribute(Qt::WA_StyledBackground); // the skin tints it
     setFixedWidth(Width);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(1);

@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 
 namespace lb {
 
@@ -18,37 +18,130 @@ const std::array<Skin::Choice, Skin::ChoiceCount> choices{{
     {50, 210, QColor(0x80, 0x80, 0x00), QColor(0xCC, 0x99, 0x00)},
 }};
 
-// The base skin: cool blue-grey surfaces with a blue accent.
-struct Base {
-    QColor window{0xE4, 0xEB, 0xF2};
-    QColor base{0xFF, 0xFF, 0xFF};
-    QColor alternate{0xF0, 0xF4, 0xF8};
-    QColor button{0xD6, 0xE1, 0xEC};
-    QColor highlight{0x3A, 0x78, 0xC2};
-    QColor border{0x7F, 0x9D, 0xB9};
-    QColor shadow{0x4A, 0x6A, 0x8A};
-    QColor text{0x10, 0x20, 0x30};
-};
+// The base skin is a cool blue-grey; a choice turns its hue and adds colour.
+constexpr double BaseHue = 210.0;
+constexpr double BaseSaturation = 0.35;
+
+// Text on the light parts of the chrome, and on its dark part (the open group's title).
+const QColor DarkText(0x11, 0x1A, 0x22);
+const QColor LightText(0xFF, 0xFF, 0xFF);
+
+// A little above the guideline, so that rounding to whole colour values never takes a pair below it.
+constexpr double TargetContrast = 4.8;
+
+double linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The chrome's colour for one choice at a lightness (0 black .. 1 white).
+QColor tone(int colour, double lightness) {
+    const Skin::Choice& c = choices.at(colour);
+    const double hue = std::fmod(BaseHue + c.hueOffset, 360.0);
+    const double saturation =
+        std::clamp(BaseSaturation + (1.0 - BaseSaturation) * c.saturation / 100.0 * 0.5, 0.0, 1.0);
+    return QColor::fromHslF(static_cast<float>(hue / 360.0), static_cast<float>(saturation),
+                            static_cast<float>(lightness));
+}
+
+// A background made light or dark enough for its text: some hues (yellow, green) are much brighter than
+// others at the same lightness, so the lightness alone cannot promise the contrast.
+QColor readableUnder(QColor background, const QColor& text) {
+    const bool darkText = luminance(text) < 0.5;
+    for (int step = 0; step < 100 && Skin::contrast(background, text) < TargetContrast; ++step) {
+        float h = 0, s = 0, l = 0, a = 1;
+        background.getHslF(&h, &s, &l, &a);
+        l = std::clamp(l + (darkText ? 0.01f : -0.01f), 0.0f, 1.0f);
+        background = QColor::fromHslF(std::max(h, 0.0f), s, l, a);
+    }
+    return background;
+}
 
 } // namespace
 
 const Skin::Choice& Skin::choice(int colour) { return choices.at(std::clamp(colour, 0, ChoiceCount - 1)); }
+
+double Skin::contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 Skin& Skin::instance() {
     static Skin skin;
     return skin;
 }
 
-QColor Skin::shift(const QColor& colour, int saturation, int hueOffset) {
-    float h = 0, s = 0, v = 0, a = 1;
-    colour.getHsvF(&h, &s, &v, &a);
-    if (h < 0) {
-        h = 0; // achromatic colours take the shifted hue once saturation is added
+Skin::Chrome Skin::chrome(int colour) {
+    colour = std::clamp(colour, 0, ChoiceCount - 1);
+    Chrome c;
+    c.headerText = DarkText;
+    c.headerTop = readableUnder(tone(colour, 0.96), DarkText);
+    c.headerBottom = readableUnder(tone(colour, 0.83), DarkText);
+    c.headerOpenText = LightText;
+    c.headerOpen = readableUnder(tone(colour, 0.36), LightText);
+    c.panelText = DarkText;
+    c.panel = readableUnder(tone(colour, 0.93), DarkText);
+    c.workAreaText = DarkText;
+    c.workArea = readableUnder(tone(colour, 0.965), DarkText);
+    c.statusText = DarkText;
+    c.statusBar = readableUnder(tone(colour, 0.91), DarkText);
+    c.border = tone(colour, 0.58);
+    return c;
+}
+
+QPalette Skin::palette() {
+    // Neutral and the same for every choice: what carries text stays black on white or light grey.
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::PlaceholderText, QColor(0x6A, 0x6A, 0x6A));
+    p.setColor(QPalette::Button, QColor(0xE8, 0xE8, 0xE8));
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, QColor(0xF4, 0xF4, 0xF4));
+    p.setColor(QPalette::Mid, QColor(0xB8, 0xB8, 0xB8));
+    p.setColor(QPalette::Dark, QColor(0xA0, 0xA0, 0xA0));
+    p.setColor(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+    p.setColor(QPalette::Highlight, QColor(0x2A, 0x63, 0xA8));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x06, 0x45, 0xAD));
+    p.setColor(QPalette::LinkVisited, QColor(0x5A, 0x36, 0x96));
+    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    // Disabled: plainly grey, still readable.
+    const QColor disabledText(0x66, 0x66, 0x66);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
+        p.setColor(QPalette::Disabled, role, disabledText);
     }
-    h = std::fmod(h + static_cast<float>(hueOffset) / 360.0f, 1.0f);
-    // Saturation is added in percent of the room left, so greys gain colour and strong colours stay in range.
-    s = std::clamp(s + (1.0f - s) * static_cast<float>(saturation) / 100.0f * 0.6f + static_cast<float>(saturation) / 400.0f, 0.0f, 1.0f);
-    return QColor::fromHsvF(h, s, v, a);
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xEF, 0xEF, 0xEF));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x6F, 0x6F, 0x6F));
+    return p;
+}
+
+QString Skin::styleSheet(int colour) {
+    const Chrome c = chrome(colour);
+    return QStringLiteral(
+               "QPushButton[sidebarHeader=\"true\"] { text-align: left; padding-left: 12px; font-weight: bold;"
+               " color: %1; border: 1px solid %2;"
+               " background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 %3, stop:1 %4); }"
+               "QPushButton[sidebarHeader=\"true\"]:checked { color: %5; background: %6; }"
+               "QWidget#sFrameBar1 { background: %7; }"
+               "QWidget[sidebarPanel=\"true\"] { background: %7; border: 1px solid %2; }"
+               "QWidget#WorkPanel { background: %8; }"
+               "QStatusBar { background: %9; border-top: 1px solid %2; }"
+               "QStatusBar QLabel { color: %10; }")
+        .arg(c.headerText.name(), c.border.name(), c.headerTop.name(), c.headerBottom.name(),
+             c.headerOpenText.name(), c.headerOpen.name(), c.panel.name(), c.workArea.name(), c.statusBar.name())
+        .arg(c.statusText.name());
 }
 
 bool Skin::setColour(int colour) {
@@ -70,32 +163,9 @@ bool Skin::setColour(int colour) {
     return true;
 }
 
-QColor Skin::borderColour() const { return shift(Base{}.border, m_saturation, m_hueOffset); }
-QColor Skin::shadowColour() const { return shift(Base{}.shadow, m_saturation, m_hueOffset); }
-QColor Skin::windowColour() const { return shift(Base{}.window, m_saturation, m_hueOffset); }
-
-QPalette Skin::palette() const {
-    const Base b;
-    auto s = [this](const QColor& c) { return shift(c, m_saturation, m_hueOffset); };
-    QPalette p;
-    p.setColor(QPalette::Window, s(b.window));
-    p.setColor(QPalette::Base, s(b.base));
-    p.setColor(QPalette::AlternateBase, s(b.alternate));
-    p.setColor(QPalette::Button, s(b.button));
-    p.setColor(QPalette::Highlight, s(b.highlight));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::WindowText, b.text);
-    p.setColor(QPalette::Text, b.text);
-    p.setColor(QPalette::ButtonText, b.text);
-    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
-    p.setColor(QPalette::ToolTipText, Qt::black);
-    p.setColor(QPalette::Mid, s(b.border));
-    p.setColor(QPalette::Dark, s(b.shadow));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return p;
-}
+QColor Skin::borderColour() const { return chrome().border; }
+QColor Skin::shadowColour() const { return chrome().headerOpen; }
+QColor Skin::windowColour() const { return chrome().panel; }
 
 void Skin::applyToApplication() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -103,18 +173,7 @@ void Skin::applyToApplication() {
     }
     m_applied = true;
     QApplication::setPalette(palette());
-    const QString border = borderColour().name();
-    const QString shadow = shadowColour().name();
-    const QString window = windowColour().name();
-    const QString headerTop = shift(QColor(0xF4, 0xF8, 0xFC), m_saturation, m_hueOffset).name();
-    const QString headerBottom = shift(QColor(0xB8, 0xCC, 0xE0), m_saturation, m_hueOffset).name();
-    qApp->setStyleSheet(QStringLiteral(
-        "QPushButton[sidebarHeader=\"true\"] { text-align: left; padding-left: 12px; font-weight: bold;"
-        " border: 1px solid %1; background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 %4, stop:1 %5); }"
-        "QPushButton[sidebarHeader=\"true\"]:checked { color: white; background: %2; }"
-        "QWidget[sidebarPanel=\"true\"] { background: %3; border: 1px solid %1; }"
-        "QStatusBar { border-top: 1px solid %1; }")
-                            .arg(border, shadow, window, headerTop, headerBottom));
+    qApp->setStyleSheet(styleSheet(m_colour));
 }
 
 } // namespace lb

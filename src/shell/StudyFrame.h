@@ -53,6 +53,10 @@ public:
     // Plays the current item's Japanese clip once, muted and at the tempo the frame's controls say.
     virtual void playCurrentClipOnce() {}
 
+    // The skin's colour changed: recolour what the skin does not paint (a spectrum or waveform view, a side
+    // panel) from Skin's colours.
+    virtual void recolour() {}
+
     // The word frames: the session row whose word "保存单词到" saves (nullptr for other frames).
     virtual SessionCursor* wordCursor() { return nullptr; }
 

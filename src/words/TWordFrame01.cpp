@@ -245,6 +245,10 @@ void TWordFrame01::playCurrentClipOnce() {
     m_speaker->speakNow();
 }
 
+void TWordFrame01::recolour() {
+    m_follow->recolourSpectrum();
+}
+
 void TWordFrame01::playbackFinished() {
     if (currentPage() == Browse) {
         m_browse->playbackFinished();

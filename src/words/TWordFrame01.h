@@ -40,6 +40,7 @@ public:
     void goToFirstRecord() override;
     void playCurrentClipOnce() override;
     void playbackFinished() override;
+    void recolour() override;
 
 private:
     // WordStudy

@@ -2,6 +2,7 @@
 
 #include "audio/Recorder.h"
 #include "audio/widgets/RecordingPanel.h"
+#include "audio/widgets/SpectrumView.h"
 #include "base/Settings.h"
 #include "shell/Skin.h"
 #include "shell/framekit/ClipSpeaker.h"
@@ -123,6 +124,12 @@ WordFollowPage::WordFollowPage(WordStudy& study, QWidget* parent)
 void WordFollowPage::startRecordingPanel() {
     const Skin& skin = Skin::instance();
     m_recording->start(skin.windowColour(), skin.borderColour(), skin.shadowColour());
+}
+
+void WordFollowPage::recolourSpectrum() {
+    const Skin& skin = Skin::instance();
+    SpectrumView::attachTo(m_recording->spectrumPanel())
+        ->setColours(skin.windowColour(), skin.borderColour(), skin.shadowColour());
 }
 
 void WordFollowPage::clearDisplay() {

@@ -22,6 +22,8 @@ public:
 
     // The frame's start: the recording panel's devices, inputs, level and spectrum.
     void startRecordingPanel();
+    // The skin's colour changed: the spectrum display takes the new colours.
+    void recolourSpectrum();
 
     void clearDisplay() override;
     void showLoaded(bool resumed) override;

@@ -55,6 +55,7 @@ public:
     void prepareForLessonChange() override { log() << "prepare " + objectName(); }
     void playbackFinished() override { log() << "finished " + objectName(); }
     void recordingFinalized(int result) override { log() << QString("recorded %1").arg(result); }
+    void recolour() override { ++recoloured; }
 
     void onButton(const QString& name) {
         log() << "press " + name;
@@ -76,4 +77,5 @@ public:
     lb::Timer timer1{1, this};
     lb::SessionCursor* cursor = nullptr;
     int row = 0;
+    int recoloured = 0; // how often the skin's colour reached the frame
 };

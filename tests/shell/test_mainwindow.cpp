@@ -233,6 +233,21 @@ private Q_SLOTS:
         lb::Skin::instance().setColour(0);
     }
 
+    void skinColourReachesTheOpenFrame() {
+        auto w = makeWindow();
+        w->openStudyModule("WordFrame01", lb::module::WordFrame01);
+        TestFrame* f = current(*w);
+        const int before = f->recoloured;
+        w->findChild<QPushButton*>("SkinButton1")->click();
+        QCOMPARE(f->recoloured, before + 1);
+        w->findChild<QPushButton*>("SkinButton0")->click();
+        QCOMPARE(f->recoloured, before + 2);
+        w->returnToFirstPage();
+        w->findChild<QPushButton*>("SkinButton4")->click(); // no frame: nothing to recolour, nothing breaks
+        QCOMPARE(lb::Skin::instance().colour(), 4);
+        lb::Skin::instance().setColour(0);
+    }
+
     void quickStartOpensTheGroupAndPressesItsButton() {
         auto w = makeWindow();
         w->findChild<QPushButton*>("QuickStart4")->click(); // "朗读句子": group 1, fourth button

@@ -4,6 +4,8 @@
 #include "WordFixture.h"
 
 #include "audio/widgets/RecordingPanel.h"
+#include "audio/widgets/SpectrumView.h"
+#include "shell/Skin.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +140,23 @@ private Q_SLOTS:
         QCOMPARE(f->text("WordLabel1"), QString("先生 『せんせい』"));
         f->clock->advance(10);
         QCOMPARE(f->player->startCount(lb::channel::Study), plays + 1); // marking itself played nothing
+    }
+
+    // The skin's colours reach the live spectrum of the follow-reading page at once, not at the next start.
+    void skinColourChangeRecoloursTheSpectrum() {
+        openOnPage(1);
+        auto* view = f->mainWindow().findChild<lb::SpectrumView*>();
+        QVERIFY(view != nullptr);
+        const lb::Skin& skin = lb::Skin::instance();
+        const QColor before = view->borderColour();
+        QCOMPARE(before, skin.borderColour());
+        f->mainWindow().findChild<QPushButton*>("SkinButton3")->click();
+        QCOMPARE(skin.colour(), 3);
+        QVERIFY(view->borderColour() != before);
+        QCOMPARE(view->mainColour(), skin.windowColour());
+        QCOMPARE(view->borderColour(), skin.borderColour());
+        QCOMPARE(view->shadowColour(), skin.shadowColour());
+        lb::Skin::instance().setColour(0);
     }
 
     void rowChangeDiscardsTheKeptRecording() {
