@@ -23,8 +23,10 @@ const QString userFileName = QStringLiteral("data\\u_Data.dat");
 
 QString BackupRestore::backupFolder() {
     IniFile& ini = settings();
-    // "Backup" is one of the learner's folders: beside the program, or in the learner's own folder.
+    // "Backup" is one of the learner's folders: beside the program, or in the learner's own folder. The
+    // dialogs start there: it is made when missing, or they would open somewhere else.
     const QString standard = ProgramFolder::resolve(QStringLiteral("Backup"));
+    QDir().mkpath(standard);
     if (!ini.hasKey(QStringLiteral("SystemSet"), QStringLiteral("BackupPath"))) {
         return standard;
     }

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <QSettings>
@@ -65,6 +67,21 @@ void setProgramIcon() {
 
 } // namespace
 
+bool installQtTranslations(QCoreApplication& app) {
+    // The program speaks Chinese whatever the system's language: Qt's own texts too (the file dialogs, the
+    // standard buttons, the context menus of the text fields).
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning("Qt's Chinese translations (qtbase_zh_CN.qm, Debian package qt6-translations-l10n) were not found "
+                 "in %s; Qt's own texts stay in English",
+                 qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 int runProgram(QApplication& app) {
     // The window class the desktop entry names (StartupWMClass) and the per-user data folder's name; the
     // windows carry the title "灵鸟日语" themselves.
@@ -73,6 +90,7 @@ int runProgram(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral(LB_APP_ID));
 #endif
     setProgramIcon();
+    installQtTranslations(app);
     registerComponents();
 
     // An installed program keeps the learner's files in the learner's own folder: the first start makes it.

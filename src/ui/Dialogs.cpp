@@ -20,13 +20,6 @@ Dialogs*& installed() {
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
-QString startPath(const Dialogs::FileRequest& request) {
-    if (request.suggestedName.isEmpty()) {
-        return request.startFolder;
-    }
-    return QDir(request.startFolder).filePath(request.suggestedName);
-}
-
 } // namespace
 
 Dialogs& Dialogs::current() {
@@ -67,21 +60,48 @@ Dialogs::Answer QtDialogs::message(const QString& caption, const QString& text, 
     }
 }
 
-std::optional<QString> QtDialogs::openFile(const FileRequest& request) {
-    const QString path = QFileDialog::getOpenFileName(owner(), request.title, startPath(request), request.filter);
+namespace {
+
+// Qt's own file dialog, large enough that its columns (name, size, kind, date) are not cut off.
+std::optional<QString> runFileDialog(QFileDialog& dialog) {
+    dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 540));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const FileRequest& request) {
+    QFileDialog dialog(owner(), request.title, request.startFolder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.suggestedName.isEmpty()) {
+        dialog.selectFile(request.suggestedName);
+    }
+    return runFileDialog(dialog);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileRequest& request) {
+    QFileDialog dialog(owner(), request.title, request.startFolder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     // The program asks its own overwrite question where it needs one.
-    const QString path = QFileDialog::getSaveFileName(owner(), request.title, startPath(request), request.filter,
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.suggestedName.isEmpty()) {
+        dialog.selectFile(request.suggestedName);
+    }
+    return runFileDialog(dialog);
 }
 
 std::optional<QString> QtDialogs::chooseFolder(const QString& title, const QString& startFolder) {
-    const QString path = QFileDialog::getExistingDirectory(owner(), title, startFolder);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    QFileDialog dialog(owner(), title, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
 }
 
 std::optional<QString> QtDialogs::prompt(const QString& caption, const QString& label, const QString& initialText) {

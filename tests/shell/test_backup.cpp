@@ -79,6 +79,21 @@ private Q_SLOTS:
         QCOMPARE(BackupRestore::backupFolder(), QString("/srv/我的备份"));
     }
 
+    // The folder "Backup" need not exist: it is made, so both dialogs open in it and not elsewhere.
+    void bothDialogsStartInTheBackupFolderMadeWhenMissing() {
+        const QString folder = QDir(m_dir->path()).filePath("Backup");
+        QVERIFY(!QFileInfo::exists(folder));
+        BackupRestore::backup(QDate(2015, 10, 10)); // the dialog is cancelled
+        QCOMPARE(m_dialogs->last().kind, QString("save"));
+        QCOMPARE(m_dialogs->last().file.startFolder, folder);
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(QDir(folder).removeRecursively());
+        BackupRestore::restore({});
+        QCOMPARE(m_dialogs->last().kind, QString("open"));
+        QCOMPARE(m_dialogs->last().file.startFolder, folder);
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
     void backupCopiesAndRemembersTheOfferedFolder() {
         const QString picked = m_dir->filePath("elsewhere/b.dat");
         m_dialogs->queueText(picked);
