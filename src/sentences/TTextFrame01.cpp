@@ -104,18 +104,20 @@ void TTextFrame01::pageButtonPressed(int pageIndex) {
         box->setEnabled(true);
     }
     if (pageIndex == Browse) {
-        // "SpeakChinese" as stored still decides whether the Chinese clip follows.
-        panel.speakChineseBox()->setEnabled(false);
+        // The learner's own choice: "SpeakChinese" as stored decides whether the Chinese clip follows, and
+        // the box shows it and changes it.
+        showSpeakChineseQuietly(settings().readBool(section(), QStringLiteral("SpeakChinese"), true));
+        panel.speakChineseBox()->setEnabled(true);
         panel.muteBox()->setEnabled(true);
     } else {
-        // Typing from hearing: every clip is heard, and only the Japanese one.
-        panel.speakChineseBox()->setChecked(false);
+        // Typing from hearing: every clip is heard, and only the Japanese one. The input page plays no
+        // Chinese clip at all, so the browse page's "汉语发音" stays stored as the learner left it.
+        showSpeakChineseQuietly(false);
         panel.muteBox()->setChecked(false);
         panel.speakChineseBox()->setEnabled(false);
         panel.muteBox()->setEnabled(false);
         if (!m_loading) {
-            // Stored even where a box was unticked already, so the file says what the boxes show.
-            settings().writeBool(section(), QStringLiteral("SpeakChinese"), false);
+            // Stored even where the box was unticked already, so the file says what the box shows.
             settings().writeBool(section(), QStringLiteral("Mute"), false);
         }
         m_input->enter();
@@ -123,6 +125,11 @@ void TTextFrame01::pageButtonPressed(int pageIndex) {
     m_browse->setGridShowsTable(pageIndex == Browse);
     m_pageButtons->showChosen(pageIndex);
     m_timer1.start(PageButtonDelayMs);
+}
+
+void TTextFrame01::showSpeakChineseQuietly(bool on) {
+    LoadingFlag::Scope quiet(m_loading); // shown, not the learner's change: nothing is stored
+    m_settings->speakChineseBox()->setChecked(on);
 }
 
 void TTextFrame01::loadLesson() {

@@ -57,6 +57,8 @@ private:
     void requeueCurrentSentence() override;
 
     void pageButtonPressed(int page);
+    // Shows "汉语发音" ticked or not without storing it.
+    void showSpeakChineseQuietly(bool on);
     void loadLesson() override;
     void onRowChanged();
 

@@ -46,10 +46,9 @@ private Q_SLOTS:
         QCOMPARE(f->control<QSpinBox>("sSpinEdit1")->value(), 4);
         QCOMPARE(f->control<QSpinBox>("sSpinEdit2")->value(), 1); // 0 when missing, the box's least is 1
         QCOMPARE(f->control<QSpinBox>("sSpinEdit3")->value(), 1);
-        // "汉语发音" is ticked from the missing key but only the input page's buttons change it; on the
-        // browse page it is shown disabled.
+        // "汉语发音" is ticked from the missing key; on the browse page the learner may change it.
         QVERIFY(f->control<QCheckBox>("sCheckBox1")->isChecked());
-        QVERIFY(!f->control<QCheckBox>("sCheckBox1")->isEnabled());
+        QVERIFY(f->control<QCheckBox>("sCheckBox1")->isEnabled());
         QVERIFY(!f->control<QCheckBox>("sCheckBox2")->isChecked()); // 随机顺序: stored false
         QVERIFY(f->control<QCheckBox>("sCheckBox2")->isEnabled());
         QVERIFY(f->control<QCheckBox>("sCheckBox3")->isChecked()); // 关闭声音: Mute missing → true
@@ -397,7 +396,6 @@ private Q_SLOTS:
         for (const char* box : {"sSpinEdit1", "sSpinEdit2", "sSpinEdit3"}) {
             QVERIFY2(f->control<QSpinBox>(box)->isEnabled(), box);
         }
-        QCOMPARE(f->ini->readString("Sentence", "SpeakChinese", ""), QString("0"));
         QCOMPARE(f->ini->readString("Sentence", "Mute", ""), QString("0"));
         using lb::pictures::ModeImage;
         QCOMPARE(lb::ModeButtonBar::imageOf(f->control<QToolButton>("sSpeedButton1")), ModeImage::Plain);
@@ -406,11 +404,38 @@ private Q_SLOTS:
         f->clock->advance(200);
         f->click("sSpeedButton1");
         QCOMPARE(f->pageShown(), 0);
-        QVERIFY(!f->control<QCheckBox>("sCheckBox1")->isEnabled());
         QVERIFY(f->control<QCheckBox>("sCheckBox3")->isEnabled());
         f->clock->advance(200);
         QCOMPARE(f->text("SentenceLabel"), sentence(0));
-        // "SpeakChinese" is now stored off: the loop no longer follows with the Chinese clip.
+    }
+
+    // The input page plays the Japanese clip only and shows "汉语发音" unticked, but the learner's choice for
+    // the browse page is theirs: the visit neither stores it off nor leaves the box locked.
+    void inputPageKeepsTheBrowseChoiceOfTheChineseClip_data() {
+        QTest::addColumn<bool>("chosen"); // "SpeakChinese" before the visit (missing: on)
+        QTest::newRow("chosen on") << true;
+        QTest::newRow("chosen off") << false;
+    }
+    void inputPageKeepsTheBrowseChoiceOfTheChineseClip() {
+        QFETCH(bool, chosen);
+        if (!chosen) {
+            f->ini->writeBool("Sentence", "SpeakChinese", false);
+        }
+        f->openFrame();
+        auto* box = f->control<QCheckBox>("sCheckBox1");
+        QCOMPARE(box->isChecked(), chosen);
+        f->click("sSpeedButton2"); // 输入练习
+        f->clock->advance(200);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(f->ini->hasKey("Sentence", "SpeakChinese"), !chosen);
+        f->click("sSpeedButton1"); // 浏览句子
+        f->clock->advance(200);
+        QVERIFY(box->isEnabled());
+        QCOMPARE(box->isChecked(), chosen);
+        QCOMPARE(f->ini->readBool("Sentence", "SpeakChinese", true), chosen);
+
+        // The loop follows the choice: after the one Japanese clip, the Chinese one or the next sentence.
         f->ini->writeInteger("Sentence", "LbSpeakCiShu", 1);
         QStringList played;
         lb::Timer clipEnd;
@@ -418,7 +443,12 @@ private Q_SLOTS:
         f->click("sBitBtn1");
         f->clock->advance(1 + 500 + 1000 + 1);
         QCOMPARE(played.size(), 2);
-        QVERIFY(played[1].startsWith(japaneseClip(1) + '@'));
+        QVERIFY(played[1].startsWith((chosen ? chineseClip(0) : japaneseClip(1)) + '@'));
+        f->click("sBitBtn3");
+
+        // And the box changes it again, on the browse page.
+        box->click();
+        QCOMPARE(f->ini->readBool("Sentence", "SpeakChinese", chosen), !chosen);
     }
 
     void fullScreenMirrorsAndDrivesTheBrowsePage() {
