@@ -94,6 +94,11 @@ void WordRecallPage::showDone() {
 }
 
 void WordRecallPage::showLoaded(bool) {
+    // A fresh pass starts at the judgement ("记 得/不记得"), whichever answer tab the pass before ended on:
+    // "正 确" there would remove a word never judged.
+    m_card->clear();
+    m_answers->setCurrentIndex(JudgeTab);
+    m_prompt->setText(JudgePrompt + QString::number(CountdownSeconds));
     m_study.setModeLabel(QStringLiteral("逐词记忆"));
     showDone();
     m_card->applyMode(m_mode);

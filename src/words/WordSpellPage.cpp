@@ -70,6 +70,9 @@ void WordSpellPage::showDone() {
 
 void WordSpellPage::showLoaded(bool) {
     m_entry->stop(); // an answer of the lesson before has nothing more to do
+    // Nor does its text or its mark: Enter would check the old answer against the new first word.
+    m_card->clear();
+    m_entry->clear();
     m_study.setModeLabel(QStringLiteral("拼写记忆"));
     showDone();
     m_card->applyMode(m_mode);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 
 using namespace wordtest;
 
@@ -41,6 +42,14 @@ class ExercisesTest : public QObject {
         f->mainWindow().activateWindow();
         QCoreApplication::processEvents();
         QTest::keyClick(&f->mainWindow(), Qt::Key(key));
+    }
+    // Chooses a lesson of the test book in the word library menu, as the learner does; the frame reloads
+    // 200 ms later.
+    void chooseLessonInTheMenu(int position, const QString& lesson) {
+        lb::LessonMenus* menus = f->mainWindow().lessonMenus();
+        menus->chooseItem(lb::StudyFrame::Library::Word, 1, 0, Book);
+        menus->chooseItem(lb::StudyFrame::Library::Word, 2, 0, Unit);
+        menus->chooseItem(lb::StudyFrame::Library::Word, 3, position, lesson);
     }
 
 private Q_SLOTS:
@@ -335,6 +344,45 @@ private Q_SLOTS:
         QCOMPARE(f->dialogs->unexpected(), 0);
     }
 
+    // A pass that starts again — "取消" after the last word, or another lesson chosen whatever the answer area
+    // showed — starts at the judgement: "正 确" there would remove a word never judged.
+    void reloadStartsAtTheJudgement_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("正 确 on the last word, then 取消") << "cancel";
+        QTest::newRow("new lesson while 正 确/错 误 shows") << "confirm";
+        QTest::newRow("new lesson while 下一个 shows") << "read aloud";
+    }
+    void reloadStartsAtTheJudgement() {
+        QFETCH(QString, how);
+        openOnPage(2, how == "cancel" ? Lesson1 : Lesson6);
+        auto* tabs = f->control<QStackedWidget>("AnswerTabs");
+        if (how == "cancel") {
+            f->dialogs->queueAnswer(lb::Dialogs::Answer::Cancel);
+            f->click("RememberButton");
+            f->click("RightButton");
+        } else if (how == "confirm") {
+            f->click("RememberButton");
+            QCOMPARE(tabs->currentIndex(), 1);
+            chooseLessonInTheMenu(0, Lesson6);
+        } else {
+            f->click("ForgetButton");
+            QCOMPARE(tabs->currentIndex(), 2);
+            chooseLessonInTheMenu(0, Lesson6);
+        }
+        f->clock->advance(200);
+        QCOMPARE(f->text("LearnPositionLabel"), QString("逐词记忆"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(f->control<QWidget>("RememberButton")->isVisible());
+        QVERIFY(!f->control<QWidget>("RightButton")->isVisible());
+        QCOMPARE(f->text("PromptLabel"), QString(" 您是否记得这个单词？判断时间(秒)：15"));
+        // Mode 1 again: only the word shows until it is judged.
+        QVERIFY(shown("WordLabel2") && !shown("ReadingLabel2") && !shown("MeaningLabel2"));
+        f->clock->advance(1000);
+        QCOMPARE(f->text("PromptLabel"), QString(" 您是否记得这个单词？判断时间(秒)：14"));
+        QCOMPARE(tableWords().size(), how == "cancel" ? 1 : 6);
+        QCOMPARE(f->dialogs->unexpected(), 0);
+    }
+
     // ---- page 3, spelling ----
 
     void answersAreCheckedAfterTrimming_data() {
@@ -438,6 +486,38 @@ private Q_SLOTS:
         }
         f->clock->advance(5000);
         QCOMPARE(tableWords().size(), 1);
+        QCOMPARE(f->dialogs->unexpected(), 0);
+    }
+
+    // A pass that starts again clears the last answer and its mark: Enter then checks nothing old.
+    void reloadClearsTheAnswerAndItsMark_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("last word answered, then 取消") << "cancel";
+        QTest::newRow("new lesson while the mark shows") << "new lesson";
+    }
+    void reloadClearsTheAnswerAndItsMark() {
+        QFETCH(QString, how);
+        openOnPage(3, how == "cancel" ? Lesson1 : Lesson6);
+        if (how == "cancel") {
+            f->dialogs->queueAnswer(lb::Dialogs::Answer::Cancel);
+        }
+        type("犬");
+        QCOMPARE(f->control<QLabel>("ResultPicture")->toolTip(), QString("错误"));
+        QCOMPARE(f->control<QLineEdit>("AnswerEdit")->text(), QString("犬"));
+        if (how == "new lesson") {
+            chooseLessonInTheMenu(0, Lesson6);
+        }
+        f->clock->advance(200);
+        QCOMPARE(f->text("LearnPositionLabel"), QString("拼写记忆"));
+        QVERIFY(f->control<QLabel>("ResultPicture")->pixmap().isNull());
+        QVERIFY(f->control<QLineEdit>("AnswerEdit")->text().isEmpty());
+        // Enter on the empty box checks nothing; the old answer's follow-up never comes.
+        f->player->clearCalls();
+        QTest::keyClick(f->control<QLineEdit>("AnswerEdit"), Qt::Key_Return);
+        QVERIFY(f->control<QLabel>("ResultPicture")->pixmap().isNull());
+        QCOMPARE(f->player->startCount(lb::channel::Effects), 0);
+        f->clock->advance(5000);
+        QCOMPARE(tableWords().size(), how == "cancel" ? 1 : 6);
         QCOMPARE(f->dialogs->unexpected(), 0);
     }
 
