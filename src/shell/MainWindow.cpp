@@ -116,6 +116,11 @@ MainWindow::MainWindow(QWidget* parent)
     const bool narrow = screen != nullptr && screen->geometry().width() < 768;
     setMinimumSize(1010, narrow ? 600 : 700);
     resize(std::max(DesignWidth, 1010), std::max(DesignHeight + 34, narrow ? 600 : 700));
+    // Centred on the screen at start (the window manager would otherwise put it where it likes).
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + qRound((area.width() - width()) / 2.0), area.y() + qRound((area.height() - height()) / 2.0));
+    }
 
     m_clockTimer.setSingleShot(false);
     connect(&m_clockTimer, &Timer::timeout, this, &MainWindow::onClockTick);
@@ -345,6 +350,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return; // un-minimising is not a new show
     }
+    if (m_placeBeforeHide) {
+        // Back where it was before it was hidden (the mini word window), not where the window manager puts
+        // a window that appears.
+        move(*m_placeBeforeHide);
+        m_placeBeforeHide.reset();
+    }
     IniFile& ini = settings();
     if (!m_shownOnce) {
         // The clock counts the study time of the whole run.
@@ -398,6 +409,9 @@ void MainWindow::saveWindowState() {
 void MainWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous() && !m_exiting) {
         saveWindowState();
+        if (!isMaximized() && !isMinimized()) {
+            m_placeBeforeHide = pos();
+        }
     }
     QMainWindow::hideEvent(event);
 }

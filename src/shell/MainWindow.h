@@ -124,6 +124,7 @@ private:
     bool FirstPageTipPending = false;
     bool m_shownOnce = false;
     bool m_exiting = false;
+    std::optional<QPoint> m_placeBeforeHide; // where the window was when it was hidden
 };
 
 } // namespace lb

@@ -4,6 +4,7 @@
 #include "shell/AudioRouting.h"
 #include "shell/FrameRegistry.h"
 #include "shell/FullScreenWindow.h"
+#include "shell/HelpWindow.h"
 #include "shell/LessonMenus.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
@@ -11,6 +12,8 @@
 #include "shell/Sidebar.h"
 #include "shell/Skin.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         lb::ShellServices::instance().releaseDatabases = nullptr;
+        lb::HelpWindow::hideIfMade();
         tearDownWorld();
     }
 
@@ -246,6 +250,47 @@ private Q_SLOTS:
         w->findChild<QPushButton*>("SkinButton4")->click(); // no frame: nothing to recolour, nothing breaks
         QCOMPARE(lb::Skin::instance().colour(), 4);
         lb::Skin::instance().setColour(0);
+    }
+
+    // The first run (no Config.ini yet) opens the help at its first page, once: the next start does not.
+    void firstRunOpensTheHelpOnce() {
+        QDir(m_dir->path()).mkpath("Help");
+        {
+            QFile page(m_dir->filePath("Help/Main.htm"));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html><body>帮助</body></html>");
+        }
+        lb::setSettings(nullptr);
+        m_ini.reset();
+        QVERIFY(QFile::remove(m_dir->filePath("Config.ini")));
+        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
+        lb::setSettings(m_ini.get());
+        {
+            auto w = makeWindow();
+            QVERIFY(lb::HelpWindow::instance().isVisible());
+            QCOMPARE(lb::HelpWindow::instance().currentPage(), QString("Main.htm"));
+            QCOMPARE(m_ini->readString("SystemSet", "FirstRun", ""), QString("0"));
+            lb::HelpWindow::instance().hide();
+            w->hide();
+            w->show(); // shown again (after the mini window): still not a first run
+            QVERIFY(!lb::HelpWindow::instance().isVisible());
+        }
+        QVERIFY(QFile::exists(m_dir->filePath("Config.ini")));
+        auto again = makeWindow(); // the next start
+        QVERIFY(!lb::HelpWindow::instance().isVisible());
+    }
+
+    // Centred on the screen at start; after being hidden (the mini window) it comes back where it was.
+    void windowStartsCentredAndComesBackInPlace() {
+        auto w = makeWindow();
+        const QRect area = w->screen()->availableGeometry();
+        QCOMPARE(w->pos(), QPoint(area.x() + qRound((area.width() - w->width()) / 2.0),
+                                  area.y() + qRound((area.height() - w->height()) / 2.0)));
+        w->move(37, 21); // the learner moved it
+        w->hide();
+        w->move(0, 0); // placed anew while hidden, as a window manager may do
+        w->show();
+        QCOMPARE(w->pos(), QPoint(37, 21));
     }
 
     void quickStartOpensTheGroupAndPressesItsButton() {
