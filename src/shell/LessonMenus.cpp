@@ -258,6 +258,10 @@ void LessonMenus::apply(StudyFrame::Library library, MenuTree tree) {
     for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->deleteLater();
     }
+    sayCatalogueProblem(s.tree);
+    if (s.tree.books.empty() && !s.tree.error.isEmpty()) {
+        menu->addAction(QStringLiteral("（课程目录无法读取）"))->setEnabled(false);
+    }
     const StudyFrame::Lesson* current = frameLesson(library);
     for (int b = 0; b < static_cast<int>(s.tree.books.size()); ++b) {
         const MenuTree::Book& book = s.tree.books[b];
@@ -281,6 +285,21 @@ void LessonMenus::apply(StudyFrame::Library library, MenuTree tree) {
     }
     placeInFullScreenMenu(menu);
     Q_EMIT rebuilt(library);
+}
+
+void LessonMenus::sayCatalogueProblem(const MenuTree& tree) {
+    if (tree.error.isEmpty()) {
+        m_catalogueProblemSaid = false; // readable again: a later problem is news
+        return;
+    }
+    qWarning("the lesson menu could not read the whole catalogue: %s", qUtf8Printable(tree.error));
+    if (m_catalogueProblemSaid) {
+        return; // said once; every rebuild would find it again
+    }
+    m_catalogueProblemSaid = true;
+    dialogs().warn(tree.books.empty()
+                       ? QStringLiteral("课程目录（data\\m_Data.dat）无法读取，课程菜单是空的。请重新安装『灵鸟日语』软件。")
+                       : QStringLiteral("课程目录有一部分无法读取，课程菜单中缺少一些课程。请重新安装『灵鸟日语』软件。"));
 }
 
 void LessonMenus::fillUnits(QMenu* bookMenu, StudyFrame::Library library, int bookIndex) {
@@ -433,22 +452,29 @@ void LessonMenus::RebuildUserWordMenu() {
         if (auto units = readUnits(*user, Library::Word, book)) {
             for (int u = 0; u < static_cast<int>(units->size()); ++u) {
                 const QString unit = (*units)[u].unit;
+                const auto lessons = readLessons(*user, Library::Word, unit);
+                if (!lessons || lessons->empty()) {
+                    // A unit without lessons is a plain item: choosing it saves nothing.
+                    QAction* item = m_userLibraryMenu->addAction(caption(u, unit));
+                    item->setToolTip(unit);
+                    item->setData(unit);
+                    connect(item, &QAction::triggered, this, [this, unit] { saveWordTo(1, unit); });
+                    continue;
+                }
                 auto* sub = new QMenu(caption(u, unit), m_userLibraryMenu);
                 QAction* item = m_userLibraryMenu->addMenu(sub);
                 item->setToolTip(unit);
                 item->setData(unit);
                 connect(sub, &QMenu::aboutToShow, this, [this, unit] { saveWordTo(1, unit); });
-                if (auto lessons = readLessons(*user, Library::Word, unit)) {
-                    for (int l = 0; l < static_cast<int>(lessons->size()); ++l) {
-                        const QString lesson = (*lessons)[l].lesson;
-                        QAction* a = sub->addAction(caption(l, lesson));
-                        a->setToolTip(lesson);
-                        a->setData(lesson);
-                        connect(a, &QAction::triggered, this, [this, unit, lesson] {
-                            saveWordTo(1, unit);
-                            saveWordTo(2, lesson);
-                        });
-                    }
+                for (int l = 0; l < static_cast<int>(lessons->size()); ++l) {
+                    const QString lesson = (*lessons)[l].lesson;
+                    QAction* a = sub->addAction(caption(l, lesson));
+                    a->setToolTip(lesson);
+                    a->setData(lesson);
+                    connect(a, &QAction::triggered, this, [this, unit, lesson] {
+                        saveWordTo(1, unit);
+                        saveWordTo(2, lesson);
+                    });
                 }
             }
         }
@@ -519,7 +545,8 @@ void LessonMenus::saveWordTo(int groupIndex, const QString& name) {
     word.ciYi = cursor->text("CiYi");
     BookWriter writer(*user, cipher);
     if (const Status saved = writer.addWord(word); !saved) {
-        dialogs().warn(QStringLiteral("单词没有保存：") + saved.error());
+        qWarning("a word could not be saved into the user word library: %s", qUtf8Printable(saved.error()));
+        dialogs().warn(QStringLiteral("单词没有保存：用户词库文件（data\\u_Data.dat）无法写入。"));
         return;
     }
     if (playSavedSound) {

@@ -102,6 +102,8 @@ private:
     QAction* makeItem(QMenu* parent, StudyFrame::Library library, int groupIndex, int position, const QString& name,
                       bool checked);
     void placeInFullScreenMenu(QMenu* menu);
+    // A catalogue that could not be read is said once (not at every rebuild), and logged.
+    void sayCatalogueProblem(const MenuTree& tree);
     const StudyFrame::Lesson* frameLesson(StudyFrame::Library library) const;
     void updateMenusReady();
 
@@ -117,6 +119,7 @@ private:
     QString m_targetUnit;
     QString m_targetLesson;
     bool m_userMenuBuilding = false;
+    bool m_catalogueProblemSaid = false;
 };
 
 } // namespace lb

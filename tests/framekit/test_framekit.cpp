@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -300,6 +301,25 @@ private Q_SLOTS:
         QCOMPARE(loaded.rows, 0);
         QVERIFY(loaded.problem.contains("Lingobird.ini"));
         QVERIFY(cursor.isEmpty());
+    }
+
+    // A lesson the storage cannot read is told in the program's language; the storage's own (English) words
+    // go to the log only.
+    void unreadableLessonIsToldInChinese() {
+        makeBook({"あ"});
+        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        {
+            lb::Database book;
+            QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
+            QVERIFY(book.exec("DROP TABLE TB_Word").ok());
+        }
+        lb::SessionCursor cursor(lb::databases().memory());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^lesson \"课\" could not be read: .+"));
+        const lb::lessonload::Loaded loaded = lb::lessonload::loadLesson(
+            cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
+        QCOMPARE(loaded.rows, 0);
+        QCOMPARE(loaded.problem, QString("课程“课”无法读取，课程文件可能已经损坏，请重新安装『灵鸟日语』软件。"));
+        QVERIFY(cursor.isOpen() && cursor.isEmpty());
     }
 
     void missingBookIsTold() {

@@ -12,6 +12,8 @@
 #include "storage/SessionCursor.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QtTest>
 
@@ -243,6 +245,58 @@ private Q_SLOTS:
                         count.value(2).toString() + "/" + count.value(3).toString();
         }
         QCOMPARE(rows, QStringList({"动物第1组/用户词库/动物/inu", "动物第2组/用户词库/动物/inu"}));
+    }
+
+    void userUnitWithoutLessonsIsAPlainItem() {
+        {
+            lb::Database user;
+            QVERIFY(user.open(dataFile("u_Data.dat"), lb::OpenMode::ReadWrite).ok());
+            QVERIFY(lb::appendUnit(user, lb::Library::Word, "用户词库", "植物").ok());
+        }
+        openFrame("WordFrame01", lb::module::WordFrame01);
+        QMenu* units = m_window->lessonMenus()->userWordLibraryMenu();
+        QCOMPARE(captions(units), QStringList({"1.动物", "2.植物"}));
+        QVERIFY(units->actions()[0]->menu() != nullptr);
+        QCOMPARE(units->actions()[1]->menu(), nullptr); // no empty submenu
+        QCOMPARE(units->actions()[1]->toolTip(), QString("植物"));
+        units->actions()[1]->trigger(); // chooses no lesson: nothing is saved, nothing is asked
+        QVERIFY(m_dialogs->shown().isEmpty());
+    }
+
+    void unreadableCatalogueIsSaidOnce() {
+        {
+            QFile catalogue(dataFile("m_Data.dat"));
+            QVERIFY(catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            catalogue.write("not a database");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^the lesson menu could not read the whole catalogue: .+"));
+        openFrame("WordFrame01", lb::module::WordFrame01);
+        const QString said = "课程目录（data\\m_Data.dat）无法读取，课程菜单是空的。请重新安装『灵鸟日语』软件。";
+        QCOMPARE(m_dialogs->shownTexts(), QStringList{said});
+        QMenu* menu = m_window->lessonMenus()->menu(Lib::Word);
+        QCOMPARE(captions(menu), QStringList{"（课程目录无法读取）"});
+        QVERIFY(!menu->actions()[0]->isEnabled());
+        // Every rebuild finds it again (and logs it); the learner is told once.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^the lesson menu could not read .+"));
+        openFrame("TextFrame01", lb::module::TextFrame01);
+        QCOMPARE(m_dialogs->shownTexts(), QStringList{said});
+        QCOMPARE(captions(m_window->lessonMenus()->menu(Lib::Sentence)), QStringList{"（课程目录无法读取）"});
+    }
+
+    void aWordTheUserFileRefusesIsSaidInChinese() {
+        lb::Database& memory = m_set->memory();
+        QVERIFY(memory.exec("CREATE TABLE WordTemp(ID INTEGER PRIMARY KEY AUTOINCREMENT, HanZhi TEXT, JiaMing TEXT,"
+                            " Roman TEXT, Tone TEXT, CiXing TEXT, CiYi TEXT)")
+                    .ok());
+        QVERIFY(memory.exec("INSERT INTO WordTemp(HanZhi, JiaMing, CiYi) VALUES('犬', 'いぬ', '狗')").ok());
+        lb::SessionCursor cursor(memory);
+        QVERIFY(cursor.open("WordTemp").ok());
+        TestFrame* frame = openFrame("WordFrame01", lb::module::WordFrame01);
+        frame->cursor = &cursor;
+        QVERIFY(m_set->connect("User_Data")->exec("DROP TABLE TB_Word").ok());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^a word could not be saved into the user word library: .+"));
+        open(m_window->lessonMenus()->userWordLibraryMenu()->actions()[0])->actions()[0]->trigger();
+        QCOMPARE(m_dialogs->shownTexts(), QStringList{"单词没有保存：用户词库文件（data\\u_Data.dat）无法写入。"});
     }
 
     void savingFromTheSentenceFrameDoesNothing() {

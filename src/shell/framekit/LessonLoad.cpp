@@ -79,7 +79,10 @@ Loaded loadLesson(SessionCursor& cursor, StudyFrame::Library library, const QStr
                                  ? loadWordLesson(*book, lesson, cipher, memory, {table}, order)
                                  : loadSentenceLesson(*book, lesson, cipher, memory, table, order);
     if (!rows) {
-        return emptyTable(QStringLiteral("课程“%1”无法读取：%2").arg(lesson, rows.error()));
+        // The learner reads what happened in Chinese; the storage's own words go to the log.
+        qWarning("lesson \"%s\" could not be read: %s", qUtf8Printable(lesson), qUtf8Printable(rows.error()));
+        return emptyTable(
+            QStringLiteral("课程“%1”无法读取，课程文件可能已经损坏，请重新安装『灵鸟日语』软件。").arg(lesson));
     }
     reopenOn(cursor, tableName);
     loaded.rows = *rows;
@@ -99,6 +102,10 @@ bool restoreWordSession(SessionCursor& cursor, const QString& savedTable) {
     cursor.close();
     const Status restored = lb::restoreWordSession(*unfinished, savedTable, databases().memory());
     reopenOn(cursor, sessionTableName(SessionTable::WordTemp));
+    if (!restored) {
+        qWarning("the unfinished words of %s could not be restored: %s", qUtf8Printable(savedTable),
+                 qUtf8Printable(restored.error()));
+    }
     return restored.ok();
 }
 
@@ -107,7 +114,12 @@ bool saveWordSession(const QString& savedTable) {
     if (unfinished == nullptr) {
         return false;
     }
-    return lb::saveWordSession(databases().memory(), *unfinished, savedTable).ok();
+    const auto saved = lb::saveWordSession(databases().memory(), *unfinished, savedTable);
+    if (!saved.ok()) {
+        qWarning("the unfinished words could not be saved as %s: %s", qUtf8Printable(savedTable),
+                 qUtf8Printable(saved.error()));
+    }
+    return saved.ok();
 }
 
 void setRandomSource(RandomSource source) {
