@@ -7,6 +7,7 @@
 #include "audio/AudioPlayer.h"
 #include "audio/AudioRecorder.h"
 
+#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using fixtures::Container;
@@ -90,6 +92,19 @@ private Q_SLOTS:
             QSKIP("No audio server is reachable (no output or input device): these tests need the PulseAudio "
                   "server "
                   "that scripts/audio-server.sh starts (source it and run lb_start_audio_server).");
+        }
+        // Another server (a desktop's own) has real speakers and microphones and no test tone: these tests
+        // would sound through the speakers and record the room. They run on the tests' private server only.
+        const auto inputs = QMediaDevices::audioInputs();
+        const bool testInput = std::any_of(inputs.begin(), inputs.end(),
+                                           [](const QAudioDevice& d) { return d.id() == "lingobird_sine"; });
+        if (!testInput) {
+            if (serverExpected) {
+                QFAIL("the audio server was started for the tests but has no input lingobird_sine");
+            }
+            QSKIP("The audio server reached is not the tests' private one (it has no input \"lingobird_sine\"): "
+                  "these tests need the PulseAudio server that scripts/audio-server.sh starts (source it and run "
+                  "lb_start_audio_server), as scripts/test.sh does.");
         }
         m_mixer = std::make_unique<lb::OutputMixer>(lb::OutputMixer::Output::Device);
         m_player = std::make_unique<lb::AudioPlayer>(*m_mixer);
