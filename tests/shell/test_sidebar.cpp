@@ -339,7 +339,7 @@ private Q_SLOTS:
         panel->button("单词初记")->click();
         QCOMPARE(w->shell().currentFrameName(), QString("WordFrame01"));
         panel->button("单词复习")->click(); // not registered here
-        QCOMPARE(m_dialogs->last().text, MainWindow::notAvailableText("单词复习"));
+        QCOMPARE(m_dialogs->shownTexts(), QStringList{MainWindow::notAvailableText("单词复习")});
         QCOMPARE(w->shell().currentFrameName(), QString("WordFrame01"));
         QCOMPARE(w->shell().ActiveModule, lb::module::WordFrame01);
         QVERIFY(panel->button("单词初记")->isChecked());

@@ -149,8 +149,11 @@ private Q_SLOTS:
         }
         QVERIFY2(differing >= indicator.width() * indicator.height() / 10,
                  qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differing).arg(indicator.width() * indicator.height())));
-        // An unticked box is empty: its inside is the light field colour, on which the mark's colour reads.
+        // An unticked box is empty: its inside is a light, uncoloured field (a box filled with colour reads
+        // as ticked), on which the mark's colour reads.
         const QColor inside(unticked.pixel(indicator.center()));
+        QVERIFY2(inside.hsvSaturationF() <= 0.1 && inside.valueF() >= 0.9,
+                 qPrintable(QStringLiteral("the inside of an unticked box is %1").arg(inside.name())));
         const QColor mark = QApplication::palette().color(QPalette::Text);
         QVERIFY2(Skin::contrast(mark, inside) >= Skin::MinimumContrast,
                  qPrintable(describe("the mark on an empty box", mark, inside, Skin::contrast(mark, inside))));
