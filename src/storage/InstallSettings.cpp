@@ -42,6 +42,7 @@ InstallSettingsResult readInstallSettings(const QString& path) {
         const char* key;
         QString* target;
         bool isKey;
+        bool required = true;
     };
     InstallSettings& v = result.values;
     const Field fields[] = {
@@ -49,6 +50,11 @@ InstallSettingsResult readInstallSettings(const QString& path) {
         {"Cipher", "SentenceKey", &v.sentenceKey, true},
         {"Translation", "Host", &v.translationHost, false},
         {"Translation", "AppId", &v.translationAppId, false},
+        {"Translation", "Provider", &v.translationProvider, false, false},
+        {"Translation", "ApiKey", &v.translationApiKey, false, false},
+        {"Translation", "CodeJa", &v.translationCodeJa, false, false},
+        {"Translation", "CodeZhCHS", &v.translationCodeZhChs, false, false},
+        {"Translation", "CodeZhCHT", &v.translationCodeZhCht, false, false},
         {"Maker", "HomePage", &v.homePage, false},
         {"Maker", "SupportMail", &v.supportMail, false},
     };
@@ -58,7 +64,9 @@ InstallSettingsResult readInstallSettings(const QString& path) {
         *f.target = ini.readString(QLatin1String(f.section), QLatin1String(f.key), QString());
         const QString name = QStringLiteral("[%1] %2").arg(QLatin1String(f.section), QLatin1String(f.key));
         if (f.target->isEmpty()) {
-            missing << name;
+            if (f.required) {
+                missing << name;
+            }
         } else if (f.isKey && !isPrintableAscii(*f.target)) {
             invalid << name;
             f.target->clear();

@@ -10,6 +10,9 @@ namespace lb {
 //
 //     [Cipher]       WordKey, SentenceKey      the key texts of the stored texts (single-byte characters)
 //     [Translation]  Host, AppId               the online translation service
+//                    Provider, ApiKey,         optional: the protocol ("v2" when missing), the key of a
+//                    CodeJa, CodeZhCHS,        service that wants one, the service's codes of the three
+//                    CodeZhCHT                 languages (the client's defaults when missing)
 //     [Maker]        HomePage, SupportMail
 //
 // The program never carries these values in its code. A key value must be printable ASCII.
@@ -18,6 +21,11 @@ struct InstallSettings {
     QString sentenceKey;
     QString translationHost;
     QString translationAppId;
+    QString translationProvider;
+    QString translationApiKey;
+    QString translationCodeJa;
+    QString translationCodeZhChs;
+    QString translationCodeZhCht;
     QString homePage;
     QString supportMail;
 
