@@ -66,7 +66,10 @@ void FormatConverter::resample(const float* in, long frames, bool last, std::vec
         const std::size_t base = out.size();
         out.resize(base + static_cast<std::size_t>(room) * m_outChannels);
         SRC_DATA data{};
-        data.data_in = in != nullptr ? in + consumed * m_outChannels : nullptr;
+        // libsamplerate gives nothing back for a null input pointer, even at the end of the input, so the
+        // last frames of every clip (its filter's length) would be lost: the flush points at a dummy.
+        static const float noInput = 0.0f;
+        data.data_in = in != nullptr ? in + consumed * m_outChannels : &noInput;
         data.input_frames = frames - consumed;
         data.data_out = out.data() + base;
         data.output_frames = room;
