@@ -38,5 +38,6 @@ Command decipherCommand();
 Command dumpCommand();
 Command buildCommand();
 Command verifyCommand();
+Command mp3Command();
 
 } // namespace lb::databuilder

@@ -31,6 +31,7 @@ const std::vector<Command>& commands() {
         dumpCommand(),
         buildCommand(),
         verifyCommand(),
+        mp3Command(),
     };
     return list;
 }
