@@ -1,6 +1,6 @@
 #include "../storage/StorageFixture.h"
 
-#include "Command.h"
+#include "CommandRun.h"
 
 #include "base/ProgramFolder.h"
 #include "storage/TextCipher.h"
@@ -11,27 +11,13 @@
 #include <QtTest>
 
 using lb::CodePage;
-using lb::databuilder::CommandIo;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = lbtest::CommandRun;
 
 Run run(const QStringList& arguments, const QString& input = {}) {
-    Run r;
-    QString in = input;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    QTextStream inStream(&in);
-    CommandIo io{out, err, inStream};
-    r.code = lb::databuilder::runCommandLine(arguments, io);
-    out.flush();
-    err.flush();
-    return r;
+    return lbtest::runCommand(arguments, input);
 }
 
 } // namespace

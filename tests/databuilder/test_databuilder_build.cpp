@@ -1,7 +1,7 @@
 // Whole builds of a small fixture course: what verify accepts, what the program reads back, the same data
 // from the same sources, the cache, and a program folder left as it was when a build cannot finish.
 #include "AudioData.h"
-#include "Command.h"
+#include "CommandRun.h"
 #include "FixtureCourse.h"
 #include "Kana.h"
 #include "SoundMaker.h"
@@ -88,23 +88,10 @@ std::optional<QByteArray> tableContents(const QString& path) {
     return out;
 }
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = lbtest::CommandRun;
 
 Run runTool(const QStringList& arguments) {
-    Run r;
-    QString in;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    QTextStream input(&in);
-    CommandIo io{out, err, input};
-    r.code = runCommandLine(arguments, io);
-    out.flush();
-    err.flush();
-    return r;
+    return lbtest::runCommand(arguments);
 }
 
 bool hasStagingFolder(const QString& program) {

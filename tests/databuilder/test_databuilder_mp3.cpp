@@ -1,4 +1,4 @@
-#include "Command.h"
+#include "CommandRun.h"
 #include "FixtureCourse.h"
 
 #include "audio/Decoder.h"
@@ -10,27 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using lb::databuilder::CommandIo;
-
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = lbtest::CommandRun;
 
 Run run(const QStringList& arguments) {
-    Run r;
-    QString in;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    QTextStream inStream(&in);
-    CommandIo io{out, err, inStream};
-    r.code = lb::databuilder::runCommandLine(arguments, io);
-    out.flush();
-    err.flush();
-    return r;
+    return lbtest::runCommand(arguments);
 }
 
 qint64 decodedMs(const QString& path) {
