@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // 30 words of the delivered course: the first lesson of the first book (28 words) and the next one's first two.
+    // 30 words of the delivered course: the first lesson of the first book (28 words) and the next one's
+    // first two.
     lb::DatabaseSet set;
     lb::Database* menu = set.connect(QString(lb::schema::MenuData));
     const auto books = lb::readBooks(*menu, lb::Library::Word);
@@ -164,14 +165,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rendering failed: %s\n", qPrintable(result.message));
         return 1;
     }
-    std::printf("%-46s %zu words of %s, J2 C1, 2-s pauses: %.1f s of MP3\n", "lesson", items.size(), qPrintable(book),
-                result.lengthMs / 1000.0);
-    std::printf("%-46s median %8.1f ms  (%.0f x real time)\n", "render (decode, pauses, encode, LRC)", median(ours),
-                result.lengthMs / median(ours));
+    std::printf("%-46s %zu words of %s, J2 C1, 2-s pauses: %.1f s of MP3\n", "lesson", items.size(),
+                qPrintable(book), result.lengthMs / 1000.0);
+    std::printf("%-46s median %8.1f ms  (%.0f x real time)\n", "render (decode, pauses, encode, LRC)",
+                median(ours), result.lengthMs / median(ours));
 
     const Pcm made = decode(readFile(request.paths.audio));
     if (qEnvironmentVariableIsSet("LB_BENCH_VERBOSE")) {
-        std::printf("  rendered %lld ms, decoded %lld ms\n", result.lengthMs, made.rate ? made.frames() * 1000 / made.rate : 0);
+        std::printf("  rendered %lld ms, decoded %lld ms\n", result.lengthMs,
+                    made.rate ? made.frames() * 1000 / made.rate : 0);
     }
     const QString lame = QStandardPaths::findExecutable(QStringLiteral("lame"));
     if (lame.isEmpty()) {
@@ -190,10 +192,12 @@ int main(int argc, char** argv) {
             theirs.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("%-46s median %8.1f ms\n", "lame -b 128 on a WAV of the same length", median(theirs));
-        std::printf("%-46s %8.2f x lame's time  (goal <= 2)\n", "render / lame", median(ours) / median(theirs));
+        std::printf("%-46s %8.2f x lame's time  (goal <= 2)\n", "render / lame",
+                    median(ours) / median(theirs));
     }
 
-    // Lyric times against the sound: each Japanese clip's sound should begin at its time plus its own lead-in.
+    // Lyric times against the sound: each Japanese clip's sound should begin at its time plus its own
+    // lead-in.
     double worst = 0;
     double sum = 0;
     int compared = 0;
@@ -210,7 +214,8 @@ int main(int argc, char** argv) {
             }
             const double diff = std::abs(double(found) - double(at) - lead);
             if (qEnvironmentVariableIsSet("LB_BENCH_VERBOSE")) {
-                std::printf("  clip %d: time %lld, sound at %lld, lead-in %.0f\n", clipIndex, at, found, lead);
+                std::printf("  clip %d: time %lld, sound at %lld, lead-in %.0f\n", clipIndex, at, found,
+                            lead);
             }
             worst = std::max(worst, diff);
             sum += diff;
@@ -256,7 +261,8 @@ int main(int argc, char** argv) {
         tick.start();
         probe.start();
         loop.exec();
-        std::printf("%-46s %6.1f ms  (budget <= 50 ms)\n", "window's thread held while rendering (worst)", longest);
+        std::printf("%-46s %6.1f ms  (budget <= 50 ms)\n", "window's thread held while rendering (worst)",
+                    longest);
     }
     return 0;
 }

@@ -239,8 +239,9 @@ TextFileResult decodeTextBytes(const QByteArray& bytes, const QString& shownName
     if (gb) {
         return success(*gb, TextEncoding::Gb18030);
     }
-    return failure(QStringLiteral("无法识别文件『%1』的文字编码（可用 UTF-8、UTF-16、GB18030 或 Shift-JIS）。")
-                       .arg(shownName));
+    return failure(
+        QStringLiteral("无法识别文件『%1』的文字编码（可用 UTF-8、UTF-16、GB18030 或 Shift-JIS）。")
+            .arg(shownName));
 }
 
 TextFileResult readTextFile(const QString& path) {

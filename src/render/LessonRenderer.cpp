@@ -7,7 +7,6 @@
 #include "render/Lyrics.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -21,7 +20,9 @@ QString render::cannotCreate(const QString& path) {
 }
 
 QString render::cannotRead(int row, const QString& text, ClipKind kind) {
-    return QStringLiteral("第%1项「%2」的%3录音").arg(row).arg(text, kind == ClipKind::Japanese ? QStringLiteral("日语") : QStringLiteral("汉语")) +
+    return QStringLiteral("第%1项「%2」的%3录音")
+               .arg(row)
+               .arg(text, kind == ClipKind::Japanese ? QStringLiteral("日语") : QStringLiteral("汉语")) +
            QStringLiteral(" 文件读取失败！");
 }
 
@@ -36,10 +37,9 @@ constexpr qint64 kBlockFrames = 4096;
 
 class Mp3Sink final : public RenderSink {
 public:
-    bool create(const QString& path, const AudioParameters& format, QString* why) override {
+    bool create(const QString& path, const AudioParameters& format) override {
         m_writer.setMp3Encoding(format.sampleRate, format.bitrateKbps, format.channels);
         if (!m_writer.create(path, audiofile::Mp3)) {
-            *why = m_writer.lastErrorText();
             return false;
         }
         // Blocks come in the output's own format: the writer only encodes.
@@ -193,7 +193,8 @@ RenderResult Renderer::run() {
     if (m_options.writeLyrics) {
         m_lyrics.begin(m_request.lesson, m_request.book, m_request.homePage);
     }
-    const std::optional<std::vector<qint16>> lead = decodeSilence(m_request.leadSilenceFile, m_rate, m_channels);
+    const std::optional<std::vector<qint16>> lead =
+        decodeSilence(m_request.leadSilenceFile, m_rate, m_channels);
     const std::optional<std::vector<qint16>> pause = decodeSilence(m_request.pauseFile, m_rate, m_channels);
     const auto missing = [this](const QString& file, bool found) {
         if (!found && !m_result.warnings.contains(file)) {
@@ -204,9 +205,7 @@ RenderResult Renderer::run() {
     missing(m_request.pauseFile, pause.has_value());
 
     m_sink = m_request.makeSink ? m_request.makeSink() : makeMp3Sink();
-    QString why;
-    if (!QDir().mkpath(m_request.paths.folder) ||
-        !m_sink->create(m_request.paths.audio, m_options.audio, &why)) {
+    if (!QDir().mkpath(m_request.paths.folder) || !m_sink->create(m_request.paths.audio, m_options.audio)) {
         fail(render::cannotCreate(m_request.paths.audio));
         finish(false);
         return m_result;

@@ -19,8 +19,8 @@ namespace lb {
 class RenderSink {
 public:
     virtual ~RenderSink() = default;
-    // A new, empty output file in this format; false (with the reason) when it cannot be created.
-    virtual bool create(const QString& path, const AudioParameters& format, QString* why) = 0;
+    // A new, empty output file in this format; false when it cannot be created.
+    virtual bool create(const QString& path, const AudioParameters& format) = 0;
     // Interleaved 16-bit frames in the output's format.
     virtual bool write(const qint16* interleaved, qint64 frames) = 0;
     // The file holds every frame written so far and is complete.
@@ -33,9 +33,9 @@ struct RenderRequest {
     std::vector<RenderItem> items;
     VoiceOutOptions options;
     OutputPaths paths;
-    QString lesson;   // the lyrics' title
-    QString book;     // the lyrics' album
-    QString homePage; // the maker's web address in the lyrics' header and credits
+    QString lesson;          // the lyrics' title
+    QString book;            // the lyrics' album
+    QString homePage;        // the maker's web address in the lyrics' header and credits
     QString leadSilenceFile; // the file the output starts with ("MuteData\1.MP3" in the program folder)
     QString pauseFile;       // the pause after every clip ("MuteData\N.MP3")
     std::function<std::unique_ptr<RenderSink>()> makeSink; // empty: makeMp3Sink
@@ -48,11 +48,11 @@ enum class RenderEnd { Completed, Stopped, Failed };
 
 struct RenderResult {
     RenderEnd end = RenderEnd::Completed;
-    QString message;                     // for Failed: what the learner is told
-    int itemsWritten = 0;                // items whose every clip is in the file
-    qint64 lengthMs = 0;                 // the length of the output
+    QString message;                      // for Failed: what the learner is told
+    int itemsWritten = 0;                 // items whose every clip is in the file
+    qint64 lengthMs = 0;                  // the length of the output
     std::vector<qint64> japaneseStartsMs; // where each Japanese clip begins (the lyric lines' times)
-    QStringList warnings;                // silence files that are missing (those pauses are left out)
+    QStringList warnings;                 // silence files that are missing (those pauses are left out)
 };
 
 // How a rendering is watched and stopped from another thread.

@@ -35,7 +35,8 @@ Result<std::vector<RenderItem>> loadLessonItems(DatabaseSet& databases, Library 
     }
     QString error;
     const bool words = library == Library::Word;
-    Database* bookDb = databases.connect(words ? QString(schema::WordData) : QString(schema::SentenceData), &error);
+    Database* bookDb =
+        databases.connect(words ? QString(schema::WordData) : QString(schema::SentenceData), &error);
     if (bookDb == nullptr) {
         return Result<std::vector<RenderItem>>::failure(error);
     }

@@ -16,7 +16,7 @@ namespace lb {
 
 // One word or sentence as the MP3 maker writes it: the Japanese text of its lyric line and its two clips.
 struct RenderItem {
-    QString japaneseText; // word: kanji 『kana』, or the kana alone; sentence: `JuZi`
+    QString japaneseText;    // word: kanji 『kana』, or the kana alone; sentence: `JuZi`
     QByteArray japaneseClip; // `Sound_Lb`
     QByteArray chineseClip;  // `Sound_Chi`
 };

@@ -25,12 +25,14 @@ bool RenderJob::start(RenderRequest request) {
     m_control = std::make_shared<RenderControl>();
     m_control->itemStarted = [this](int row, int count, qint64 lengthMs) {
         QMetaObject::invokeMethod(
-            this, [this, row, count, lengthMs] { Q_EMIT itemStarted(row, count, lengthMs); }, Qt::QueuedConnection);
+            this, [this, row, count, lengthMs] { Q_EMIT itemStarted(row, count, lengthMs); },
+            Qt::QueuedConnection);
     };
     m_startTick = Clock::current().tickCount();
     m_thread = QThread::create([this, control = m_control, request = std::move(request)] {
         const RenderResult result = renderLesson(request, *control);
-        QMetaObject::invokeMethod(this, [this, result] { onDone(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { onDone(result); }, Qt::QueuedConnection);
     });
     m_thread->start();
     return true;

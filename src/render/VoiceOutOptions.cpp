@@ -18,10 +18,11 @@ AudioParameters parseAudioParameters(const QString& text) {
         const char* text;
         int value;
     };
-    static constexpr Word bitrates[] = {{"320kBPS", 320}, {"256kBPS", 256}, {"224kBPS", 224}, {"192kBPS", 192},
-                                        {"160kBPS", 160}, {"128kBPS", 128}, {"112kBPS", 112}, {"96kBPS", 96},
-                                        {"80kBPS", 80},   {"64kBPS", 64},   {"56kBPS", 56},   {"48kBPS", 48},
-                                        {"40kBPS", 40},   {"32kBPS", 32},   {"24kBPS", 24},   {"16kBPS", 16}};
+    static constexpr Word bitrates[] = {
+        {"320kBPS", 320}, {"256kBPS", 256}, {"224kBPS", 224}, {"192kBPS", 192},
+        {"160kBPS", 160}, {"128kBPS", 128}, {"112kBPS", 112}, {"96kBPS", 96},
+        {"80kBPS", 80},   {"64kBPS", 64},   {"56kBPS", 56},   {"48kBPS", 48},
+        {"40kBPS", 40},   {"32kBPS", 32},   {"24kBPS", 24},   {"16kBPS", 16}};
     static constexpr Word rates[] = {{"96kHz", 96000}, {"88kHz", 88200}, {"48kHz", 48000}, {"44kHz", 44100},
                                      {"32kHz", 32000}, {"24kHz", 24000}, {"22kHz", 22050}, {"16kHz", 16000},
                                      {"12kHz", 12000}, {"11kHz", 11025}, {"8kHz", 8000},   {"6kHz", 6000}};

@@ -49,7 +49,11 @@ void HttpExchange::start(const QUrl& server, const QByteArray& method, const QBy
     if (tls) {
         if (!QSslSocket::supportsSsl()) {
             QMetaObject::invokeMethod(
-                this, [this] { end({0, {}, QStringLiteral("no TLS support for https")}); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    end({0, {}, QStringLiteral("no TLS support for https")});
+                },
+                Qt::QueuedConnection);
             return;
         }
         connect(socket, &QSslSocket::encrypted, socket, [socket, this] { socket->write(m_request); });

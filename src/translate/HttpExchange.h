@@ -32,8 +32,8 @@ public:
     ~HttpExchange() override;
 
     // server: scheme ("http" or "https"), host and port; target: the path and query as sent.
-    void start(const QUrl& server, const QByteArray& method, const QByteArray& target, const Headers& headers = {},
-               const QByteArray& body = {});
+    void start(const QUrl& server, const QByteArray& method, const QByteArray& target,
+               const Headers& headers = {}, const QByteArray& body = {});
     void abort();
     bool isRunning() const { return m_socket != nullptr; }
 

@@ -33,8 +33,9 @@ TranslationConfigResult translationConfig(const InstallSettings& settings) {
     }
 
     const QString host = settings.translationHost.trimmed();
-    QUrl base = host.contains(QLatin1String("://")) ? QUrl(host, QUrl::StrictMode)
-                                                    : QUrl(QStringLiteral("http://") + host, QUrl::StrictMode);
+    QUrl base = host.contains(QLatin1String("://"))
+                    ? QUrl(host, QUrl::StrictMode)
+                    : QUrl(QStringLiteral("http://") + host, QUrl::StrictMode);
     const QString scheme = base.scheme().toLower();
     if (host.isEmpty() || !base.isValid() || base.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || base.hasQuery() ||
@@ -57,8 +58,10 @@ TranslationConfigResult translationConfig(const InstallSettings& settings) {
         return set.trimmed().isEmpty() ? fallback : set.trimmed();
     };
     c.codeJa = code(settings.translationCodeJa, QStringLiteral("ja"));
-    c.codeZhChs = code(settings.translationCodeZhChs, v2 ? language::ChineseSimplified : QStringLiteral("zh"));
-    c.codeZhCht = code(settings.translationCodeZhCht, v2 ? language::ChineseTraditional : QStringLiteral("zt"));
+    c.codeZhChs =
+        code(settings.translationCodeZhChs, v2 ? language::ChineseSimplified : QStringLiteral("zh"));
+    c.codeZhCht =
+        code(settings.translationCodeZhCht, v2 ? language::ChineseTraditional : QStringLiteral("zt"));
     return result;
 }
 

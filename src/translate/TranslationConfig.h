@@ -23,8 +23,8 @@ inline const QString ChineseTraditional = QStringLiteral("zh-CHT");
 // program's code: the address, the application ID and the key are the installation's.
 struct TranslationConfig {
     TranslationProvider provider = TranslationProvider::V2;
-    QUrl base;     // scheme, host, port and path prefix of the service ("http" when the setting names none)
-    QString appId; // V2
+    QUrl base;      // scheme, host, port and path prefix of the service ("http" when the setting names none)
+    QString appId;  // V2
     QString apiKey; // LibreTranslate; sent only when not empty
     QString codeJa;
     QString codeZhChs;

@@ -32,7 +32,8 @@ QByteArray withPath(const TranslationConfig& config, const char* path) {
 QByteArray v2RequestTarget(const TranslationConfig& config, const QString& text, const QString& from,
                            const QString& to) {
     return withPath(config, "/V2/http.svc/Translate") + "?appId=" + QUrl::toPercentEncoding(config.appId) +
-           "&text=" + percentEncodeEveryByte(text) + "&from=" + QUrl::toPercentEncoding(config.serviceCode(from)) +
+           "&text=" + percentEncodeEveryByte(text) +
+           "&from=" + QUrl::toPercentEncoding(config.serviceCode(from)) +
            "&to=" + QUrl::toPercentEncoding(config.serviceCode(to));
 }
 

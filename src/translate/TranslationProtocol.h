@@ -20,9 +20,10 @@ struct TranslationResult {
 // included: "a b" gives "%61%20%62", a Chinese character three escapes.
 QByteArray percentEncodeEveryByte(const QString& text);
 
-// The V2 request line's target: <base path>/V2/http.svc/Translate?appId=<id>&text=<text>&from=<code>&to=<code>,
-// the parameters in this order, the text encoded byte by byte. The application ID and the codes come from
-// settings and are percent-encoded where they hold anything but unreserved characters.
+// The V2 request line's target: <base
+// path>/V2/http.svc/Translate?appId=<id>&text=<text>&from=<code>&to=<code>, the parameters in this order, the
+// text encoded byte by byte. The application ID and the codes come from settings and are percent-encoded
+// where they hold anything but unreserved characters.
 QByteArray v2RequestTarget(const TranslationConfig& config, const QString& text, const QString& from,
                            const QString& to);
 // The answer: an XML document whose root element's text is the translation.

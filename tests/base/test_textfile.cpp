@@ -64,8 +64,8 @@ private Q_SLOTS:
             const char* name;
             TextEncoding encoding;
         } encodings[] = {
-            {"UTF-8", TextEncoding::Utf8},         {"UTF-8 with BOM", TextEncoding::Utf8Bom},
-            {"UTF-16LE", TextEncoding::Utf16LE},   {"UTF-16BE", TextEncoding::Utf16BE},
+            {"UTF-8", TextEncoding::Utf8},       {"UTF-8 with BOM", TextEncoding::Utf8Bom},
+            {"UTF-16LE", TextEncoding::Utf16LE}, {"UTF-16BE", TextEncoding::Utf16BE},
             {"GB18030", TextEncoding::Gb18030},
         };
         for (const auto& e : encodings) {
@@ -74,13 +74,17 @@ private Q_SLOTS:
         }
         QTest::newRow("Japanese, Shift-JIS") << kJapanese << int(TextEncoding::ShiftJis);
         QTest::newRow("kanji only, Shift-JIS") << QStringLiteral("日本語") << int(TextEncoding::ShiftJis);
-        QTest::newRow("katakana, Shift-JIS") << QStringLiteral("コンピューター") << int(TextEncoding::ShiftJis);
-        QTest::newRow("Windows additions, Shift-JIS") << QStringLiteral("①番～③番") << int(TextEncoding::ShiftJis);
+        QTest::newRow("katakana, Shift-JIS")
+            << QStringLiteral("コンピューター") << int(TextEncoding::ShiftJis);
+        QTest::newRow("Windows additions, Shift-JIS")
+            << QStringLiteral("①番～③番") << int(TextEncoding::ShiftJis);
         QTest::newRow("two characters, GB18030") << QStringLiteral("学习") << int(TextEncoding::Gb18030);
-        QTest::newRow("traditional, GB18030") << QStringLiteral("這是繁體中文。") << int(TextEncoding::Gb18030);
+        QTest::newRow("traditional, GB18030")
+            << QStringLiteral("這是繁體中文。") << int(TextEncoding::Gb18030);
         QTest::newRow("outside GBK, GB18030") << QStringLiteral("𠮷野家的中文") << int(TextEncoding::Gb18030);
         QTest::newRow("ASCII") << QStringLiteral("Hello, world.\n") << int(TextEncoding::Utf8);
-        QTest::newRow("Russian, UTF-8") << QStringLiteral("Привет, мир! Как дела?") << int(TextEncoding::Utf8);
+        QTest::newRow("Russian, UTF-8")
+            << QStringLiteral("Привет, мир! Как дела?") << int(TextEncoding::Utf8);
         QTest::newRow("Greek, UTF-8") << QStringLiteral("Καλημέρα") << int(TextEncoding::Utf8);
         QTest::newRow("empty") << QString() << int(TextEncoding::Utf8);
     }
@@ -117,7 +121,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 holding NULs") << QByteArray("\xFF\xFE\x61\x00\x00\x00", 6) << notText;
         QTest::newRow("neither GB18030 nor Shift-JIS")
             << QByteArray("\x80\xFF\x80\xFF")
-            << QStringLiteral("无法识别文件『x.txt』的文字编码（可用 UTF-8、UTF-16、GB18030 或 Shift-JIS）。");
+            << QStringLiteral(
+                   "无法识别文件『x.txt』的文字编码（可用 UTF-8、UTF-16、GB18030 或 Shift-JIS）。");
     }
     void refusesWhatIsNoText() {
         QFETCH(QByteArray, bytes);

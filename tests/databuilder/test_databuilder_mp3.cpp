@@ -54,9 +54,15 @@ class Mp3CommandTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         lb::databuilder::FixtureCourse course = lb::databuilder::FixtureCourse::small();
-        course.wordBooks[0].words.push_back({QStringLiteral("测试单元"), QStringLiteral("测试第2课"), QStringLiteral("本"),
-                                             QStringLiteral("ほん"), {}, QStringLiteral("①"), QStringLiteral("名"),
-                                             QStringLiteral("书"), QStringLiteral("shu1")});
+        course.wordBooks[0].words.push_back({QStringLiteral("测试单元"),
+                                             QStringLiteral("测试第2课"),
+                                             QStringLiteral("本"),
+                                             QStringLiteral("ほん"),
+                                             {},
+                                             QStringLiteral("①"),
+                                             QStringLiteral("名"),
+                                             QStringLiteral("书"),
+                                             QStringLiteral("shu1")});
         const lb::databuilder::BuildReport built = lb::databuilder::buildFixture(course, m_dir.path());
         QVERIFY2(built.ok, qPrintable(built.problems.join(u'\n')));
         m_program = path(QStringLiteral("program"));
@@ -67,7 +73,8 @@ private Q_SLOTS:
         const Run r = run({"mp3", m_program, "--book", "测试词库", "--lesson", "测试第1课", "--out", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QString mp3 = QDir(out).filePath(QStringLiteral("测试词库-单词/测试第1课.mp3"));
-        QVERIFY2(r.out.startsWith(QDir::toNativeSeparators(mp3) + QStringLiteral(": 3/3 items, 00:00:")), qPrintable(r.out));
+        QVERIFY2(r.out.startsWith(QDir::toNativeSeparators(mp3) + QStringLiteral(": 3/3 items, 00:00:")),
+                 qPrintable(r.out));
 
         const QByteArray bytes = readAll(QDir(out).filePath(QStringLiteral("测试词库-单词/测试第1课.lrc")));
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -90,8 +97,9 @@ private Q_SLOTS:
 
     void sentenceLessonWithEveryOption() {
         const QString out = path(QStringLiteral("out-sentences"));
-        const Run r = run({"mp3", m_program, "--book", "测试句子", "--lesson", "测试会话", "--sentences", "--jp", "2",
-                           "--zh", "1", "--pause", "1", "--order", "zh-ja", "--lrc", "cp932", "--out", out});
+        const Run r =
+            run({"mp3", m_program, "--book", "测试句子", "--lesson", "测试会话", "--sentences", "--jp", "2",
+                 "--zh", "1", "--pause", "1", "--order", "zh-ja", "--lrc", "cp932", "--out", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QByteArray bytes = readAll(QDir(out).filePath(QStringLiteral("测试句子-句子/测试会话.lrc")));
         const auto text = lb::decodeCodePage(std::string_view(bytes.constData(), size_t(bytes.size())),
@@ -103,14 +111,15 @@ private Q_SLOTS:
         QVERIFY(lrc.at(6).endsWith(QStringLiteral("]おはようございます。")));
         QVERIFY(lrc.at(7).endsWith(QStringLiteral("]おはようございます。")));
         QVERIFY(lrc.at(8).endsWith(QStringLiteral("]これは本です。")));
-        QVERIFY(lrc.at(6) != lrc.at(7)); // stamped apart
+        QVERIFY(lrc.at(6) != lrc.at(7));                           // stamped apart
         QVERIFY(!lrc.at(6).startsWith(QStringLiteral("[00:01]"))); // the Chinese clip comes first
         QVERIFY(decodedMs(QDir(out).filePath(QStringLiteral("测试句子-句子/测试会话.mp3"))) > 6000);
     }
 
     void everyLessonOfTheBook() {
         const QString out = path(QStringLiteral("out-all"));
-        const Run r = run({"mp3", m_program, "--book", "测试词库", "--all", "--no-zh", "--lrc", "none", "--out", out});
+        const Run r =
+            run({"mp3", m_program, "--book", "测试词库", "--all", "--no-zh", "--lrc", "none", "--out", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QDir folder(QDir(out).filePath(QStringLiteral("测试词库-单词")));
         QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
@@ -123,20 +132,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         const QString out = path(QStringLiteral("out-errors"));
-        QTest::newRow("no such book") << QStringList{"--book", "没有", "--lesson", "x", "--out", out} << 1 << "没有";
-        QTest::newRow("no such lesson") << QStringList{"--book", "测试词库", "--lesson", "第9课", "--out", out} << 1
-                                        << "book \"测试词库\" has no lesson \"第9课\"";
-        QTest::newRow("pause out of range") << QStringList{"--book", "测试词库", "--all", "--pause", "9", "--out", out}
-                                            << 2 << "--pause must be a number from 1 to 5";
-        QTest::newRow("count not a number") << QStringList{"--book", "测试词库", "--all", "--jp", "two", "--out", out}
-                                            << 2 << "--jp must be a number from 1 to 99";
-        QTest::newRow("no-zh with zh-ja") << QStringList{"--book", "测试词库", "--all", "--order", "zh-ja", "--no-zh", "--out", out}
-                                          << 2 << "--no-zh goes with --order ja-zh only";
-        QTest::newRow("unknown encoding") << QStringList{"--book", "测试词库", "--all", "--lrc", "latin1", "--out", out}
-                                          << 2 << "--lrc must be utf8, cp932 or none";
-        QTest::newRow("lesson and all") << QStringList{"--book", "测试词库", "--all", "--lesson", "x", "--out", out} << 2
-                                        << "Usage: lingobird-data mp3";
-        QTest::newRow("no output folder") << QStringList{"--book", "测试词库", "--all"} << 2 << "Usage: lingobird-data mp3";
+        QTest::newRow("no such book")
+            << QStringList{"--book", "没有", "--lesson", "x", "--out", out} << 1 << "没有";
+        QTest::newRow("no such lesson")
+            << QStringList{"--book", "测试词库", "--lesson", "第9课", "--out", out} << 1
+            << "book \"测试词库\" has no lesson \"第9课\"";
+        QTest::newRow("pause out of range")
+            << QStringList{"--book", "测试词库", "--all", "--pause", "9", "--out", out} << 2
+            << "--pause must be a number from 1 to 5";
+        QTest::newRow("count not a number")
+            << QStringList{"--book", "测试词库", "--all", "--jp", "two", "--out", out} << 2
+            << "--jp must be a number from 1 to 99";
+        QTest::newRow("no-zh with zh-ja")
+            << QStringList{"--book", "测试词库", "--all", "--order", "zh-ja", "--no-zh", "--out", out} << 2
+            << "--no-zh goes with --order ja-zh only";
+        QTest::newRow("unknown encoding")
+            << QStringList{"--book", "测试词库", "--all", "--lrc", "latin1", "--out", out} << 2
+            << "--lrc must be utf8, cp932 or none";
+        QTest::newRow("lesson and all")
+            << QStringList{"--book", "测试词库", "--all", "--lesson", "x", "--out", out} << 2
+            << "Usage: lingobird-data mp3";
+        QTest::newRow("no output folder")
+            << QStringList{"--book", "测试词库", "--all"} << 2 << "Usage: lingobird-data mp3";
     }
     void mistakesAreNamed() {
         QFETCH(QStringList, arguments);

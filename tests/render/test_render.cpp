@@ -1,10 +1,13 @@
 #include "RenderFixture.h"
 
+#include "base/Clock.h"
+#include "base/IniFile.h"
 #include "render/Lyrics.h"
 #include "render/RenderJob.h"
 #include "storage/CodePage.h"
 
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 using lb::ClipKind;
@@ -26,8 +29,8 @@ lb::RenderRequest requestFor(const lbtest::ProgramWithSilences& program, std::ve
     lb::RenderRequest r;
     r.items = std::move(items);
     r.options = options;
-    r.paths = lb::outputPaths(program.path(QStringLiteral("out")), lb::Library::Word, QStringLiteral("测试词库"),
-                              QStringLiteral("测试第1课"));
+    r.paths = lb::outputPaths(program.path(QStringLiteral("out")), lb::Library::Word,
+                              QStringLiteral("测试词库"), QStringLiteral("测试第1课"));
     r.lesson = QStringLiteral("测试第1课");
     r.book = QStringLiteral("测试词库");
     r.homePage = kHomePage;
@@ -97,7 +100,7 @@ QStringList creditsAt(qint64 lengthMs) {
 class CountingSink final : public lb::RenderSink {
 public:
     explicit CountingSink(qint64* frames) : m_frames(frames) {}
-    bool create(const QString&, const lb::AudioParameters&, QString*) override { return true; }
+    bool create(const QString&, const lb::AudioParameters&) override { return true; }
     bool write(const qint16*, qint64 frames) override {
         *m_frames += frames;
         return true;
@@ -142,12 +145,12 @@ private Q_SLOTS:
         const auto J = ClipKind::Japanese;
         const auto C = ClipKind::Chinese;
         QTest::addColumn<std::vector<ClipKind>>("clips");
-        QTest::newRow("J2 C1 日语→汉语, pause 3") << 2 << 1 << int(ClipOrder::JapaneseFirst) << true << 3
-                                                  << std::vector{J, J, C};
+        QTest::newRow("J2 C1 日语→汉语, pause 3")
+            << 2 << 1 << int(ClipOrder::JapaneseFirst) << true << 3 << std::vector{J, J, C};
         QTest::newRow("SpeakChinese off writes no Chinese clip")
             << 2 << 1 << int(ClipOrder::JapaneseFirst) << false << 1 << std::vector{J, J};
-        QTest::newRow("J1 C2 汉语→日语, pause 2") << 1 << 2 << int(ClipOrder::ChineseFirst) << true << 2
-                                                  << std::vector{C, C, J};
+        QTest::newRow("J1 C2 汉语→日语, pause 2")
+            << 1 << 2 << int(ClipOrder::ChineseFirst) << true << 2 << std::vector{C, C, J};
         QTest::newRow("汉语→日语 keeps the Chinese even with SpeakChinese off")
             << 2 << 1 << int(ClipOrder::ChineseFirst) << false << 1 << std::vector{C, J, J};
     }
@@ -217,7 +220,8 @@ private Q_SLOTS:
                                                  QStringLiteral("[00:01]学生 『がくせい』")} +
                                      creditsAt(result.lengthMs);
         QCOMPARE(lyricLines(request.paths.lyrics), expected);
-        QCOMPARE(creditsAt(result.lengthMs).at(0), QStringLiteral("[00:06]灵鸟日语")); // 1 + 0.5 + 2 + 0.4 + 2 s
+        QCOMPARE(creditsAt(result.lengthMs).at(0),
+                 QStringLiteral("[00:06]灵鸟日语")); // 1 + 0.5 + 2 + 0.4 + 2 s
 
         // "ANSI格式编码": code page 932; what it cannot hold (simplified Chinese) becomes "?".
         options.lyricsEncoding = lb::LyricsEncoding::Ansi932;
@@ -227,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
-        const std::optional<QString> text =
-            lb::decodeCodePage(std::string_view(bytes.constData(), size_t(bytes.size())), lb::CodePage::Japanese932);
+        const std::optional<QString> text = lb::decodeCodePage(
+            std::string_view(bytes.constData(), size_t(bytes.size())), lb::CodePage::Japanese932);
         QVERIFY(text.has_value());
         const QStringList lines = text->split(QStringLiteral("\r\n"));
         QCOMPARE(lines.at(3), QStringLiteral("[by:??日?]"));
@@ -265,7 +269,8 @@ private Q_SLOTS:
         options.audio = lb::parseAudioParameters(QStringLiteral("16kBPS, 8kHz, Mono"));
         std::vector<lb::RenderItem> items;
         for (int i = 1; i <= 31; ++i) {
-            items.push_back({QStringLiteral("第%1").arg(i), fixtures::sine(fixtures::Container::Wav, 8000, 1, 100),
+            items.push_back({QStringLiteral("第%1").arg(i),
+                             fixtures::sine(fixtures::Container::Wav, 8000, 1, 100),
                              fixtures::sine(fixtures::Container::Wav, 8000, 1, 100, 880)});
         }
         lb::RenderRequest request = requestFor(program, std::move(items), options);
@@ -307,7 +312,8 @@ private Q_SLOTS:
         // A shorter file that decodes and holds the first two items whole.
         const lbtest::DecodedFile made = lbtest::decodeFile(request.paths.audio);
         const std::vector<Segment> expected = expectedSegments(2, {ClipKind::Japanese, ClipKind::Chinese}, 1);
-        QVERIFY2(std::abs(made.lengthMs() - endOf(expected, 1)) <= kToleranceMs, QByteArray::number(made.lengthMs()));
+        QVERIFY2(std::abs(made.lengthMs() - endOf(expected, 1)) <= kToleranceMs,
+                 QByteArray::number(made.lengthMs()));
         compareSegments(lbtest::soundSegments(made), expected);
 
         // Lyrics up to there, and the credits after the end.
@@ -321,6 +327,9 @@ private Q_SLOTS:
         lb::VoiceOutOptions options;
         options.pauseSeconds = 5;
         const lb::RenderRequest request = requestFor(program, lbtest::toneItems(50), options);
+        lb::ManualClock clock; // the elapsed time is the program's clock's
+        lb::Clock::setCurrent(&clock);
+        const auto restoreClock = qScopeGuard([] { lb::Clock::setCurrent(nullptr); });
         lb::RenderJob job;
         QSignalSpy started(&job, &lb::RenderJob::itemStarted);
         QSignalSpy finished(&job, &lb::RenderJob::finished);
@@ -332,6 +341,9 @@ private Q_SLOTS:
         QVERIFY(job.start(request));
         QVERIFY(job.isRunning());
         QVERIFY(!job.start(request)); // one rendering at a time
+        clock.advance(3723000);
+        QCOMPARE(job.elapsedMs(), 3723000);
+        QCOMPARE(lb::elapsedText(job.elapsedMs()), QStringLiteral("01:02:03"));
         QVERIFY(finished.wait(60000));
         QCOMPARE(finished.size(), 1);
         QVERIFY(!job.isRunning());
@@ -343,8 +355,10 @@ private Q_SLOTS:
 
         const lbtest::DecodedFile made = lbtest::decodeFile(request.paths.audio);
         QVERIFY(made.frames() > 0);
-        QVERIFY2(std::abs(made.lengthMs() - result.lengthMs) <= kToleranceMs, QByteArray::number(made.lengthMs()));
-        QCOMPARE(lyricLines(request.paths.lyrics).mid(7 + result.japaneseStartsMs.size()), creditsAt(result.lengthMs));
+        QVERIFY2(std::abs(made.lengthMs() - result.lengthMs) <= kToleranceMs,
+                 QByteArray::number(made.lengthMs()));
+        QCOMPARE(lyricLines(request.paths.lyrics).mid(7 + result.japaneseStartsMs.size()),
+                 creditsAt(result.lengthMs));
     }
 
     void unreadableClipGivesItsMessageAndStops() {
@@ -381,7 +395,8 @@ private Q_SLOTS:
         lb::RenderControl control;
         const RenderResult result = lb::renderLesson(request, control);
         QCOMPARE(result.end, RenderEnd::Failed);
-        QCOMPARE(result.message, QDir::toNativeSeparators(program.path(QStringLiteral("blocker/root/测试句子-句子/测试会话.mp3"))) +
+        QCOMPARE(result.message, QDir::toNativeSeparators(program.path(
+                                     QStringLiteral("blocker/root/测试句子-句子/测试会话.mp3"))) +
                                      QStringLiteral(" 文件建立失败！"));
         QVERIFY(!QFile::exists(request.paths.audio));
         QVERIFY(!QFile::exists(request.paths.lyrics));
@@ -390,7 +405,8 @@ private Q_SLOTS:
         lb::RenderRequest unplayable = requestFor(program, lbtest::toneItems(1), {});
         unplayable.options.audio = lb::parseAudioParameters(QStringLiteral("320kBPS, 6kHz, Stereo"));
         const RenderResult refused = lb::renderLesson(unplayable, control);
-        QCOMPARE(refused.message, QDir::toNativeSeparators(unplayable.paths.audio) + QStringLiteral(" 文件建立失败！"));
+        QCOMPARE(refused.message,
+                 QDir::toNativeSeparators(unplayable.paths.audio) + QStringLiteral(" 文件建立失败！"));
     }
 
     void itemWithoutARecordingIsLeftOut() {
@@ -405,7 +421,8 @@ private Q_SLOTS:
         const RenderResult result = lb::renderLesson(request, control);
         QVERIFY2(result.end == RenderEnd::Completed, qPrintable(result.message));
         // Item 1's Japanese clip, item 2's Chinese clip, each with its pause; one lyric line.
-        const std::vector<Segment> expected{{1000, 1500, lbtest::kJapaneseHz}, {2500, 2900, lbtest::kChineseHz}};
+        const std::vector<Segment> expected{{1000, 1500, lbtest::kJapaneseHz},
+                                            {2500, 2900, lbtest::kChineseHz}};
         compareSegments(lbtest::soundSegments(lbtest::decodeFile(request.paths.audio)), expected);
         QCOMPARE(lyricLines(request.paths.lyrics).size(), 7 + 1 + 3);
     }
@@ -421,6 +438,93 @@ private Q_SLOTS:
         QVERIFY2(result.end == RenderEnd::Completed, qPrintable(result.message));
         QCOMPARE(result.warnings, (QStringList{request.leadSilenceFile, request.pauseFile}));
         QVERIFY(std::abs(result.lengthMs - 2 * lbtest::kJapaneseMs) <= 5);
+    }
+
+    void outputFolderRule_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("library");
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("audio");
+        const int words = int(lb::Library::Word);
+        const int sentences = int(lb::Library::Sentence);
+        const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        QTest::newRow("root without a separator") << "/home/a/MP3" << words << "大学日语"
+                                                  << "第1课"
+                                                  << "/home/a/MP3/大学日语-单词/第1课.mp3";
+        QTest::newRow("root with one") << "/home/a/MP3/" << sentences << "常用日语"
+                                       << "道歉与应答"
+                                       << "/home/a/MP3/常用日语-句子/道歉与应答.mp3";
+        QTest::newRow("root with two") << "/home/a/MP3//" << words << "B"
+                                       << "L"
+                                       << "/home/a/MP3/B-单词/L.mp3";
+        QTest::newRow("stored the Windows way") << "\\home\\a\\MP3\\" << words << "B"
+                                                << "L"
+                                                << "/home/a/MP3/B-单词/L.mp3";
+        QTest::newRow("a drive: the music folder") << "C:\\灵鸟日语MP3" << words << "B"
+                                                   << "L" << music + "/灵鸟日语MP3/B-单词/L.mp3";
+        QTest::newRow("empty: the music folder") << "" << words << "B"
+                                                 << "L" << music + "/灵鸟日语MP3/B-单词/L.mp3";
+        QTest::newRow("names cannot leave the folder") << "/r" << words << "../x"
+                                                       << "../../etc/passwd"
+                                                       << "/r/.._x-单词/.._.._etc_passwd.mp3";
+        QTest::newRow("a lesson of dots") << "/r" << words << "B"
+                                          << ".."
+                                          << "/r/B-单词/__.mp3";
+        QTest::newRow("characters Windows forbids") << "/r" << words << "B"
+                                                    << "a:b*c?\"d<e>f|g\\h"
+                                                    << "/r/B-单词/a_b_c__d_e_f_g_h.mp3";
+    }
+    void outputFolderRule() {
+        QFETCH(QString, stored);
+        QFETCH(int, library);
+        QFETCH(QString, book);
+        QFETCH(QString, lesson);
+        QFETCH(QString, audio);
+        const lb::OutputPaths paths =
+            lb::outputPaths(lb::outputRootFromSetting(stored), lb::Library(library), book, lesson);
+        QCOMPARE(paths.audio, audio);
+        QCOMPARE(paths.lyrics, audio.chopped(4) + QStringLiteral(".lrc"));
+        QCOMPARE(paths.folder, audio.left(audio.lastIndexOf(u'/')));
+    }
+
+    void voiceOutSettings() {
+        QTemporaryDir dir;
+        lb::IniFile ini(dir.filePath(QStringLiteral("Config.ini")));
+        // Nothing stored: the defaults.
+        lb::voiceout::Settings s = lb::voiceout::read(ini);
+        QCOMPARE(s.options.japaneseCount, 1);
+        QCOMPARE(s.options.chineseCount, 1);
+        QCOMPARE(s.options.pauseSeconds, 2);
+        QVERIFY(s.options.speakChinese && s.options.writeLyrics && s.randomOrder);
+        QCOMPARE(s.options.order, ClipOrder::JapaneseFirst);
+        QCOMPARE(s.options.lyricsEncoding, lb::LyricsEncoding::Utf8Bom);
+        QCOMPARE(s.options.audio, lb::parseAudioParameters(QStringLiteral("128kBPS, 44kHz, Stereo")));
+        QCOMPARE(s.cLessonName, QStringLiteral("大学日语第1册第1课"));
+        QCOMPARE(s.jLessonName, QStringLiteral("道歉与应答"));
+        QCOMPARE(s.conversionDelayMs, 50);
+
+        const QString section = QStringLiteral("VoiceOut");
+        QVERIFY(ini.writeInteger(section, QStringLiteral("LbSpeakCiShu"), 3));
+        QVERIFY(ini.writeInteger(section, QStringLiteral("ChiSpeakCiShu"), 0)); // out of range
+        QVERIFY(ini.writeInteger(section, QStringLiteral("JGTime"), 9));        // out of range
+        QVERIFY(ini.writeBool(section, QStringLiteral("SpeakChinese"), false));
+        QVERIFY(ini.writeInteger(section, QStringLiteral("FirstSpeak"), 1));
+        QVERIFY(ini.writeInteger(section, QStringLiteral("LrcOutputFormat"), 1));
+        QVERIFY(ini.writeString(section, QStringLiteral("OutPath"), QStringLiteral("D:\\MP3\\")));
+        QVERIFY(ini.writeString(section, QStringLiteral("jLessonName"), QStringLiteral("购物用语")));
+        s = lb::voiceout::read(ini);
+        QCOMPARE(s.options.japaneseCount, 3);
+        QCOMPARE(s.options.chineseCount, 1);
+        QCOMPARE(s.options.pauseSeconds, 5);
+        QVERIFY(!s.options.speakChinese);
+        QCOMPARE(s.options.order, ClipOrder::ChineseFirst);
+        QCOMPARE(s.options.lyricsEncoding, lb::LyricsEncoding::Ansi932);
+        QCOMPARE(s.outPath, QStringLiteral("D:\\MP3\\"));
+        QCOMPARE(s.jLessonName, QStringLiteral("购物用语"));
+        QCOMPARE(lb::pauseFileName(s.options.pauseSeconds), QStringLiteral("MuteData\\5.MP3"));
+        QCOMPARE(lb::pauseFileName(3), QStringLiteral("MuteData\\3.MP3"));
+        QCOMPARE(lb::pauseFileName(0), QStringLiteral("MuteData\\5.MP3"));
     }
 
     void audioParameters_data() {

@@ -17,7 +17,7 @@ namespace lbtest {
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray target; // path and query as sent
+    QByteArray target;                    // path and query as sent
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
@@ -28,7 +28,9 @@ struct HttpAnswer {
     QByteArray contentType = "text/plain; charset=utf-8";
     QByteArray body;
 
-    static HttpAnswer xml(const QByteArray& body) { return {Kind::Answer, 200, "application/xml; charset=utf-8", body}; }
+    static HttpAnswer xml(const QByteArray& body) {
+        return {Kind::Answer, 200, "application/xml; charset=utf-8", body};
+    }
     static HttpAnswer json(const QByteArray& body, int status = 200) {
         return {Kind::Answer, status, "application/json", body};
     }
@@ -83,7 +85,8 @@ private:
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0) {
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
             }
         }
         const qsizetype length = request.headers.value("content-length", "0").toLongLong();
@@ -116,8 +119,9 @@ private:
             socket->disconnectFromHost();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\nContent-Type: " +
-                         answer.contentType + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                         " Status\r\nContent-Type: " + answer.contentType +
+                         "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                          "\r\nConnection: close\r\n\r\n" + answer.body;
         socket->write(out);
         socket->disconnectFromHost();

@@ -52,7 +52,8 @@ TranslationResult translateOnce(TranslationClient& client, const QString& text, 
 }
 
 const QByteArray kV2Answer =
-    QStringLiteral("<string xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">我是学生。</string>")
+    QStringLiteral(
+        "<string xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">我是学生。</string>")
         .toUtf8();
 
 } // namespace
@@ -101,10 +102,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         QTest::newRow("service's form") << kV2Answer << QStringLiteral("我是学生。");
-        QTest::newRow("declaration, entities") << QByteArray("<?xml version=\"1.0\"?><string>a &amp; b</string>\n")
-                                                << QStringLiteral("a & b");
+        QTest::newRow("declaration, entities")
+            << QByteArray("<?xml version=\"1.0\"?><string>a &amp; b</string>\n") << QStringLiteral("a & b");
         QTest::newRow("empty translation") << QByteArray("<string/>") << QString();
-        QTest::newRow("text of children") << QByteArray("<r>今日は<b>晴れ</b>です</r>") << QStringLiteral("今日は晴れです");
+        QTest::newRow("text of children")
+            << QByteArray("<r>今日は<b>晴れ</b>です</r>") << QStringLiteral("今日は晴れです");
     }
     void v2AnswerTakesTheRootText() {
         QFETCH(QByteArray, body);
@@ -120,8 +122,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
-        QTest::newRow("no key, ja to simplified") << "" << language::Japanese << language::ChineseSimplified << "ja" << "zh";
-        QTest::newRow("key, traditional to ja") << "k-123" << language::ChineseTraditional << language::Japanese << "zt" << "ja";
+        QTest::newRow("no key, ja to simplified")
+            << "" << language::Japanese << language::ChineseSimplified << "ja"
+            << "zh";
+        QTest::newRow("key, traditional to ja")
+            << "k-123" << language::ChineseTraditional << language::Japanese << "zt"
+            << "ja";
     }
     void libreTranslateRequestAndAnswer() {
         QFETCH(QString, apiKey);
@@ -131,7 +137,8 @@ private Q_SLOTS:
         QFETCH(QString, target);
         LocalHttpServer server;
         server.setAnswer(HttpAnswer::json(R"({"translatedText":"我是学生。"})"));
-        lb::InstallSettings settings = settingsFor(server.address() + QStringLiteral("/lt/"), QStringLiteral("LibreTranslate"));
+        lb::InstallSettings settings =
+            settingsFor(server.address() + QStringLiteral("/lt/"), QStringLiteral("LibreTranslate"));
         settings.translationApiKey = apiKey;
         TranslationClient client(configFor(settings));
 
@@ -160,13 +167,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QByteArray>("raw");
         QTest::addColumn<QString>("text");
-        QTest::newRow("chunked JSON") << "libretranslate"
-                                      << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                                    "8\r\n{\"transl\r\n10;ext=1\r\natedText\":\"\xe4\xb9\xa6\"}\r\n0\r\n\r\n")
-                                      << QStringLiteral("书");
-        QTest::newRow("XML up to the end") << "v2"
-                                           << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<string>\xe4\xb9\xa6</string>")
-                                           << QStringLiteral("书");
+        QTest::newRow("chunked JSON")
+            << "libretranslate"
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "8\r\n{\"transl\r\n10;ext=1\r\natedText\":\"\xe4\xb9\xa6\"}\r\n0\r\n\r\n")
+            << QStringLiteral("书");
+        QTest::newRow("XML up to the end")
+            << "v2"
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<string>\xe4\xb9\xa6</string>")
+            << QStringLiteral("书");
         QTest::newRow("interim answer first") << "v2"
                                               << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"
                                                             "Content-Length: 11\r\n\r\n<a>ok</a>\r\n")
@@ -179,8 +188,8 @@ private Q_SLOTS:
         LocalHttpServer server;
         server.setAnswer(HttpAnswer::raw(raw));
         TranslationClient client(configFor(settingsFor(server.address(), provider)));
-        const TranslationResult result = translateOnce(client, QStringLiteral("本"), language::Japanese,
-                                                       language::ChineseSimplified);
+        const TranslationResult result =
+            translateOnce(client, QStringLiteral("本"), language::Japanese, language::ChineseSimplified);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.text, text);
     }
@@ -193,27 +202,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const int answer = int(HttpAnswer::Kind::Answer);
         const QString unrecognised = lb::translation::unrecognisedAnswer();
-        QTest::newRow("v2 HTTP error") << "v2" << answer << 400 << QByteArray("<html><body>Bad appId</body></html>")
-                                       << lb::translation::httpError(400, {});
-        QTest::newRow("v2 server error") << "v2" << answer << 503 << QByteArray() << lb::translation::httpError(503, {});
+        QTest::newRow("v2 HTTP error")
+            << "v2" << answer << 400 << QByteArray("<html><body>Bad appId</body></html>")
+            << lb::translation::httpError(400, {});
+        QTest::newRow("v2 server error")
+            << "v2" << answer << 503 << QByteArray() << lb::translation::httpError(503, {});
         QTest::newRow("v2 not XML") << "v2" << answer << 200 << QByteArray("我是学生。") << unrecognised;
         QTest::newRow("v2 broken XML") << "v2" << answer << 200 << QByteArray("<string>我是") << unrecognised;
-        QTest::newRow("v2 two roots") << "v2" << answer << 200 << QByteArray("<a>x</a><b>y</b>") << unrecognised;
+        QTest::newRow("v2 two roots")
+            << "v2" << answer << 200 << QByteArray("<a>x</a><b>y</b>") << unrecognised;
         QTest::newRow("v2 empty body") << "v2" << answer << 200 << QByteArray() << unrecognised;
-        QTest::newRow("JSON error answer") << "libretranslate" << answer << 400 << QByteArray(R"({"error":"ja is not supported"})")
-                                           << lb::translation::httpError(400, QStringLiteral("ja is not supported"));
-        QTest::newRow("JSON not JSON") << "libretranslate" << answer << 200 << QByteArray("<html/>") << unrecognised;
-        QTest::newRow("JSON without the text") << "libretranslate" << answer << 200 << QByteArray(R"({"text":"x"})") << unrecognised;
-        QTest::newRow("JSON text not a string") << "libretranslate" << answer << 200 << QByteArray(R"({"translatedText":3})") << unrecognised;
-        QTest::newRow("JSON an array") << "libretranslate" << answer << 200 << QByteArray(R"(["x"])") << unrecognised;
-        QTest::newRow("answer cut off") << "v2" << int(HttpAnswer::Kind::Raw) << 0
-                                        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<string>")
-                                        << lb::translation::cannotConnect(QStringLiteral("@"), QStringLiteral("the connection closed before the answer was complete"));
-        QTest::newRow("broken chunks") << "libretranslate" << int(HttpAnswer::Kind::Raw) << 0
-                                       << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n")
-                                       << lb::translation::cannotConnect(QStringLiteral("@"), QStringLiteral("the server's answer is broken"));
-        QTest::newRow("not HTTP") << "v2" << int(HttpAnswer::Kind::Raw) << 0 << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n")
-                                  << lb::translation::cannotConnect(QStringLiteral("@"), QStringLiteral("the server's answer is not HTTP"));
+        QTest::newRow("JSON error answer")
+            << "libretranslate" << answer << 400 << QByteArray(R"({"error":"ja is not supported"})")
+            << lb::translation::httpError(400, QStringLiteral("ja is not supported"));
+        QTest::newRow("JSON not JSON")
+            << "libretranslate" << answer << 200 << QByteArray("<html/>") << unrecognised;
+        QTest::newRow("JSON without the text")
+            << "libretranslate" << answer << 200 << QByteArray(R"({"text":"x"})") << unrecognised;
+        QTest::newRow("JSON text not a string")
+            << "libretranslate" << answer << 200 << QByteArray(R"({"translatedText":3})") << unrecognised;
+        QTest::newRow("JSON an array")
+            << "libretranslate" << answer << 200 << QByteArray(R"(["x"])") << unrecognised;
+        QTest::newRow("answer cut off")
+            << "v2" << int(HttpAnswer::Kind::Raw) << 0
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<string>")
+            << lb::translation::cannotConnect(
+                   QStringLiteral("@"),
+                   QStringLiteral("the connection closed before the answer was complete"));
+        QTest::newRow("broken chunks")
+            << "libretranslate" << int(HttpAnswer::Kind::Raw) << 0
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n")
+            << lb::translation::cannotConnect(QStringLiteral("@"),
+                                              QStringLiteral("the server's answer is broken"));
+        QTest::newRow("not HTTP") << "v2" << int(HttpAnswer::Kind::Raw) << 0
+                                  << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n")
+                                  << lb::translation::cannotConnect(
+                                         QStringLiteral("@"),
+                                         QStringLiteral("the server's answer is not HTTP"));
     }
     void eachFailureGivesItsMessage() {
         QFETCH(QString, provider);
@@ -224,8 +249,8 @@ private Q_SLOTS:
         LocalHttpServer server;
         server.setAnswer({HttpAnswer::Kind(kind), status, "text/html", body});
         TranslationClient client(configFor(settingsFor(server.address(), provider)));
-        const TranslationResult result = translateOnce(client, QStringLiteral("学生"), language::Japanese,
-                                                       language::ChineseSimplified);
+        const TranslationResult result =
+            translateOnce(client, QStringLiteral("学生"), language::Japanese, language::ChineseSimplified);
         QCOMPARE(result.error, QString(message).replace(QStringLiteral("@"), server.address()));
         QVERIFY(result.text.isEmpty());
         QVERIFY(!client.isBusy());
@@ -248,9 +273,10 @@ private Q_SLOTS:
             probe.close(); // the port is free: nobody answers there
         }
         TranslationClient client(configFor(settingsFor(address)));
-        const TranslationResult result = translateOnce(client, QStringLiteral("学生"), language::Japanese,
-                                                       language::ChineseSimplified);
-        const QString expected = lb::translation::cannotConnect(address, QStringLiteral("@@")).section(u'@', 0, 0);
+        const TranslationResult result =
+            translateOnce(client, QStringLiteral("学生"), language::Japanese, language::ChineseSimplified);
+        const QString expected =
+            lb::translation::cannotConnect(address, QStringLiteral("@@")).section(u'@', 0, 0);
         QVERIFY2(result.error.startsWith(expected), qPrintable(result.error));
         QVERIFY(result.text.isEmpty());
     }
@@ -278,12 +304,14 @@ private Q_SLOTS:
     void slowServerHitsTheTimeoutOnTheProgramsClock() {
         lb::ManualClock clock;
         lb::Clock::setCurrent(&clock);
+        const auto restoreClock = qScopeGuard([] { lb::Clock::setCurrent(nullptr); });
         LocalHttpServer server;
         server.setAnswer(HttpAnswer::hold());
         {
             TranslationClient client(configFor(settingsFor(server.address())));
             QSignalSpy finished(&client, &TranslationClient::finished);
-            QVERIFY(client.translate(QStringLiteral("遅い"), language::Japanese, language::ChineseSimplified));
+            QVERIFY(
+                client.translate(QStringLiteral("遅い"), language::Japanese, language::ChineseSimplified));
             QTRY_COMPARE(server.requests().size(), 1);
 
             clock.advance(TranslationClient::kTimeoutMs - 1);
@@ -305,7 +333,6 @@ private Q_SLOTS:
             QVERIFY(finished.wait(10000));
             QCOMPARE(finished.at(1).at(0).value<TranslationResult>().text, QStringLiteral("次"));
         }
-        lb::Clock::setCurrent(nullptr);
     }
 
     void settingsChooseServiceAndCodes_data() {
@@ -315,12 +342,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("host name, v2 by default")
-            << "" << "api.microsofttranslator.com" << "http://api.microsofttranslator.com"
-            << int(TranslationProvider::V2) << QStringList{"ja", "zh-CHS", "zh-CHT"};
-        QTest::newRow("https address kept") << "V2" << "https://translate.example:8443/svc/" << "https://translate.example:8443/svc"
-                                            << int(TranslationProvider::V2) << QStringList{"ja", "zh-CHS", "zh-CHT"};
-        QTest::newRow("libretranslate codes") << "libretranslate" << "http://127.0.0.1:5000" << "http://127.0.0.1:5000"
-                                              << int(TranslationProvider::LibreTranslate) << QStringList{"ja", "zh", "zt"};
+            << ""
+            << "api.microsofttranslator.com"
+            << "http://api.microsofttranslator.com" << int(TranslationProvider::V2)
+            << QStringList{"ja", "zh-CHS", "zh-CHT"};
+        QTest::newRow("https address kept")
+            << "V2"
+            << "https://translate.example:8443/svc/"
+            << "https://translate.example:8443/svc" << int(TranslationProvider::V2)
+            << QStringList{"ja", "zh-CHS", "zh-CHT"};
+        QTest::newRow("libretranslate codes")
+            << "libretranslate"
+            << "http://127.0.0.1:5000"
+            << "http://127.0.0.1:5000" << int(TranslationProvider::LibreTranslate)
+            << QStringList{"ja", "zh", "zt"};
     }
     void settingsChooseServiceAndCodes() {
         QFETCH(QString, provider);
@@ -339,19 +374,29 @@ private Q_SLOTS:
         // Codes set in the settings win.
         lb::InstallSettings own = settingsFor(host, provider);
         own.translationCodeZhChs = QStringLiteral("zh-Hans");
-        QCOMPARE(lb::translationConfig(own).config.serviceCode(language::ChineseSimplified), QStringLiteral("zh-Hans"));
+        QCOMPARE(lb::translationConfig(own).config.serviceCode(language::ChineseSimplified),
+                 QStringLiteral("zh-Hans"));
     }
 
     void unusableSettingsAreNamed_data() {
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown provider") << "deepl" << "h.example"
-                                          << "翻译设置有误：[Translation] Provider=deepl 应为 v2 或 libretranslate。";
-        QTest::newRow("no host") << "v2" << "" << "翻译设置有误：[Translation] Host= 不是可用的服务器地址。";
-        QTest::newRow("not http") << "v2" << "ftp://h.example" << "翻译设置有误：[Translation] Host=ftp://h.example 不是可用的服务器地址。";
-        QTest::newRow("query in the address") << "v2" << "http://h.example/?x=1"
-                                              << "翻译设置有误：[Translation] Host=http://h.example/?x=1 不是可用的服务器地址。";
+        QTest::newRow("unknown provider")
+            << "deepl"
+            << "h.example"
+            << "翻译设置有误：[Translation] Provider=deepl 应为 v2 或 libretranslate。";
+        QTest::newRow("no host") << "v2"
+                                 << ""
+                                 << "翻译设置有误：[Translation] Host= 不是可用的服务器地址。";
+        QTest::newRow("not http")
+            << "v2"
+            << "ftp://h.example"
+            << "翻译设置有误：[Translation] Host=ftp://h.example 不是可用的服务器地址。";
+        QTest::newRow("query in the address")
+            << "v2"
+            << "http://h.example/?x=1"
+            << "翻译设置有误：[Translation] Host=http://h.example/?x=1 不是可用的服务器地址。";
     }
     void unusableSettingsAreNamed() {
         QFETCH(QString, provider);

@@ -19,7 +19,8 @@ namespace {
 const char* const kUsage =
     "Usage: lingobird-data mp3 PROGRAMFOLDER --book BOOK (--lesson LESSON | --all) --out DIR [options]\n"
     "Makes a lesson of the program folder's course into one MP3 and its lyrics (LRC), as the program's\n"
-    "\"MP3制作\" does: 1 s of silence, then for every item its Japanese and Chinese recordings, each followed\n"
+    "\"MP3制作\" does: 1 s of silence, then for every item its Japanese and Chinese recordings, each "
+    "followed\n"
     "by the pause; one lyric line per Japanese recording. The files go to DIR/BOOK-单词/LESSON.mp3 and .lrc\n"
     "(BOOK-句子 for sentences). Items keep the lesson's order.\n"
     "\n"
@@ -163,7 +164,8 @@ Result<QStringList> lessonsOfBook(DatabaseSet& set, Library library, const QStri
         }
     }
     if (lessons.isEmpty()) {
-        return Result<QStringList>::failure(QStringLiteral("the catalogue has no lessons of book \"%1\"").arg(book));
+        return Result<QStringList>::failure(
+            QStringLiteral("the catalogue has no lessons of book \"%1\"").arg(book));
     }
     return lessons;
 }
@@ -223,7 +225,8 @@ int runMp3(const QStringList& arguments, CommandIo& io) {
         g_running = nullptr;
 
         for (const QString& missing : result.warnings) {
-            io.err << "lingobird-data: " << QDir::toNativeSeparators(missing) << " is missing: no silence there\n";
+            io.err << "lingobird-data: " << QDir::toNativeSeparators(missing)
+                   << " is missing: no silence there\n";
         }
         if (result.end == RenderEnd::Failed) {
             io.err << "lingobird-data: " << result.message << '\n';
