@@ -230,6 +230,10 @@ qint64 Database::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+qint64 Database::changes() const {
+    return m_db ? sqlite3_changes64(m_db) : 0;
+}
+
 bool Database::inTransaction() const {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }

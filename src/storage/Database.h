@@ -59,6 +59,8 @@ public:
     Result<QStringList> columnNames(const QString& table) const;
 
     qint64 lastInsertId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE of this connection.
+    qint64 changes() const;
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
 
