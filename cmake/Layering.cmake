@@ -6,7 +6,7 @@
 # lb_check_layering() walks every library's link closure at configure time and stops the configuration
 # when a rule is broken.
 
-set(LB_NO_WIDGETS_TARGETS lb_base lb_storage lb_workbook lb_audio lb_render lb_translate)
+set(LB_NO_WIDGETS_TARGETS lb_base lb_storage lb_workbook lb_import lb_audio lb_render lb_translate)
 set(LB_FEATURE_TARGETS lb_words lb_sentences lb_pronunciation lb_tools lb_games lb_userlib)
 
 # Qt Multimedia itself links Qt Gui (Qt 6.4), so the audio engine may reach Qt Gui through it, and only

@@ -35,11 +35,13 @@ public:
     explicit operator bool() const { return ok(); }
     const Problem& problem() const { return m_problem; }
 
+    // On a temporary the value is moved out, so "for (auto& x : *f())" never walks a destroyed value.
     const T& value() const& { return *m_value; }
     T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
+    T value() && { return std::move(*m_value); }
     const T& operator*() const& { return *m_value; }
     T& operator*() & { return *m_value; }
+    T operator*() && { return std::move(*m_value); }
     const T* operator->() const { return &*m_value; }
     T* operator->() { return &*m_value; }
 

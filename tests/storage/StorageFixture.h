@@ -91,6 +91,31 @@ inline void makeBookFile(const QString& path, lb::CourseFile kind, const std::ve
     QVERIFY(tx.commit().ok());
 }
 
+// Every row of the given tables, as text, so a test can see that nothing at all changed.
+inline QString dumpTables(const lb::Database& db, const QStringList& tables) {
+    QString out;
+    for (const QString& table : tables) {
+        lb::Statement q = db.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        out += table + u'\n';
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c) {
+                out += (q.isNull(c) ? QStringLiteral("<null>") : q.value(c).toString()) + u'|';
+            }
+            out += u'\n';
+        }
+        if (q.failed() || !q.isValid()) {
+            out += QStringLiteral("<error %1>\n").arg(q.error());
+        }
+    }
+    return out;
+}
+
+// The tables of the user file.
+inline QString dumpUserFile(const lb::Database& db) {
+    return dumpTables(db, {QStringLiteral("TB_cUnit"), QStringLiteral("TB_cLesson"), QStringLiteral("TB_Word"),
+                           QStringLiteral("TB_jUnit"), QStringLiteral("TB_jLesson"), QStringLiteral("TB_Sentence")});
+}
+
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

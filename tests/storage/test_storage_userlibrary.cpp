@@ -20,22 +20,6 @@ Q_DECLARE_METATYPE(lb::EntryProblem)
 
 namespace {
 
-// Every row of the user file's tables, as text, so a test can see that nothing at all changed.
-QString dumpUserFile(const Database& db) {
-    QString out;
-    for (const char* table : {"TB_cUnit", "TB_cLesson", "TB_Word", "TB_jUnit", "TB_jLesson", "TB_Sentence"}) {
-        lb::Statement q = db.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
-        out += QLatin1String(table) + u'\n';
-        while (q.next()) {
-            for (int c = 0; c < q.columnCount(); ++c) {
-                out += (q.isNull(c) ? QStringLiteral("<null>") : q.value(c).toString()) + u'|';
-            }
-            out += u'\n';
-        }
-    }
-    return out;
-}
-
 QStringList column(const Database& db, const QString& sql) {
     lb::Statement q = db.prepare(sql);
     QStringList values;
@@ -219,12 +203,12 @@ private Q_SLOTS:
 
     void aTextTheCodePageLacksIsRefused() {
         const UserLibrary lib = words();
-        const QString before = dumpUserFile(m_db);
+        const QString before = lbtest::dumpUserFile(m_db);
         lb::Outcome<qint64> added = lib.addItem("动物", "动物第1组", word("猫", "ねこ😺", "猫"));
         QVERIFY(!added.ok());
         QVERIFY2(added.problem().message.contains(QStringLiteral("“假名”中的字符“😺”")),
                  qPrintable(added.problem().message));
-        QCOMPARE(dumpUserFile(m_db), before);
+        QCOMPARE(lbtest::dumpUserFile(m_db), before);
     }
 
     void itemsComeDecipheredInOrder() {
@@ -338,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
                               .arg(trigger))
                     .ok());
-        const QString before = dumpUserFile(m_db);
+        const QString before = lbtest::dumpUserFile(m_db);
         lb::Outcome<NameChange> outcome = [&] {
             switch (operation) {
             case 0:
@@ -357,14 +341,14 @@ private Q_SLOTS:
         QVERIFY2(outcome.problem().message.contains(QStringLiteral("用户库保持原样")),
                  qPrintable(outcome.problem().message));
         QVERIFY2(outcome.problem().detail.contains(QStringLiteral("disk full")), qPrintable(outcome.problem().detail));
-        QCOMPARE(dumpUserFile(m_db), before);
+        QCOMPARE(lbtest::dumpUserFile(m_db), before);
         QVERIFY(!m_db.inTransaction());
     }
 
     // The same with a file that cannot be written at all.
     void aReadOnlyFileIsReported() {
         QVERIFY(words().addItem("动物", "动物第1组", word("猫", "ねこ", "猫")).ok());
-        const QString before = dumpUserFile(m_db);
+        const QString before = lbtest::dumpUserFile(m_db);
         m_db.close();
         QVERIFY(m_db.open(m_path, OpenMode::ReadOnly).ok());
         const UserLibrary lib = words();
@@ -375,7 +359,7 @@ private Q_SLOTS:
         lb::Outcome<> deleted = lib.deleteItem(1);
         QVERIFY(!deleted.ok());
         QVERIFY(deleted.problem().detail.contains(QStringLiteral("readonly")));
-        QCOMPARE(dumpUserFile(m_db), before);
+        QCOMPARE(lbtest::dumpUserFile(m_db), before);
     }
 
     void deletingUnitsAndGroups() {
