@@ -39,5 +39,6 @@ Command dumpCommand();
 Command buildCommand();
 Command verifyCommand();
 Command mp3Command();
+Command importCommand();
 
 } // namespace lb::databuilder

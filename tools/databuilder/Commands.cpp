@@ -32,6 +32,7 @@ const std::vector<Command>& commands() {
         buildCommand(),
         verifyCommand(),
         mp3Command(),
+        importCommand(),
     };
     return list;
 }
