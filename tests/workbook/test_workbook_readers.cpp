@@ -3,9 +3,11 @@
 #include "WorkbookFixture.h"
 
 #include "workbook/CellText.h"
+#include "workbook/SheetLoader.h"
 #include "workbook/SheetModel.h"
 #include "workbook/Workbook.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -453,6 +455,43 @@ private Q_SLOTS:
     void formatCodes() {
         QFETCH(QString, code);
         QTEST(lb::workbook::kindOfFormatCode(code), "kind");
+    }
+
+    // The dialogs read a sheet on a worker; only the last load asked for is reported.
+    void loadingOnAWorker() {
+        lb::workbook::SheetLoader loader;
+        QSignalSpy loaded(&loader, &lb::workbook::SheetLoader::loaded);
+        loader.load(lbtest::fixturePath("lingobird-import-sample.xlsx"), 1);
+        QVERIFY(loader.isLoading());
+        QVERIFY(loaded.wait(60000));
+        QVERIFY(loader.result().ok);
+        QCOMPARE(loader.result().sheetNames, QStringList({"单词", "句子", "空表"}));
+        QCOMPARE(loader.result().sheetIndex, 1);
+        QCOMPARE(loader.result().sheet.rowCount(), 32);
+
+        const QString cut = path("loader-cut.xlsx");
+        lbtest::writeBytes(cut, "PK\x03\x04" + QByteArray(100, '\x02'));
+        loaded.clear();
+        loader.load(lbtest::fixturePath("lingobird-import-sample.xlsx"), 0);
+        loader.load(lbtest::fixturePath("lingobird-import-sample.ods"), 2);
+        loader.load(cut, 0);
+        QVERIFY(loaded.wait(60000));
+        QVERIFY(!loader.isLoading());
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(!loader.result().ok);
+        QCOMPARE(loader.result().problem.message, msg::damaged(cut));
+        QVERIFY(loader.result().sheetNames.isEmpty());
+
+        // The open workbook is read again when its file changed.
+        const QString csv = path("loader.csv");
+        lbtest::writeBytes(csv, "a,b\n");
+        loader.load(csv, 0);
+        QVERIFY(loaded.wait(60000));
+        QCOMPARE(loader.result().sheet.row(0), QStringList({"a", "b"}));
+        lbtest::writeBytes(csv, "c,d,e\n");
+        loader.load(csv, 0);
+        QVERIFY(loaded.wait(60000));
+        QCOMPARE(loader.result().sheet.row(0), QStringList({"c", "d", "e"}));
     }
 
     void stagingNames() {
