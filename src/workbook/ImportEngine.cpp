@@ -1,5 +1,6 @@
 #include "workbook/ImportEngine.h"
 
+#include "storage/CodePage.h"
 #include "storage/UserLibrary.h"
 
 namespace lb::import {
@@ -177,14 +178,22 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
                 insert.bindNull(index);
                 continue;
             }
-            const std::optional<QString> stored = library.storedValue(int(f), text);
-            if (!stored) {
+            if (field.storage == FieldStorage::Plain) {
+                insert.bindText(index, text);
+                continue;
+            }
+            // Straight from the code page's bytes to the hexadecimal text SQLite stores, with no detour
+            // through QString: this is the import's inner loop.
+            const std::optional<QByteArray> bytes = encodeCodePage(
+                text, field.storage == FieldStorage::Chinese ? CodePage::Chinese936 : CodePage::Japanese932);
+            if (!bytes) {
                 return failed(QStringLiteral("第 %1 行“%2”中的字符“%3”不能保存到用户库，%4请修改这一行后再导入。")
                                   .arg(row + 1)
                                   .arg(field.caption, library.unstorableCharacter(int(f), text), nothingImported()),
                               QStringLiteral("row %1: the text of %2 has characters outside its code page").arg(row + 1).arg(field.column));
             }
-            insert.bindText(index, *stored);
+            const QByteArray hex = cipher.encipherBytes(*bytes);
+            insert.bindUtf8(index, hex.constData(), hex.size());
         }
         if (!insert.exec()) {
             return writeFailed(insert.error());

@@ -4,6 +4,7 @@
 #include "workbook/Workbook.h"
 #include "workbook/ZipPackage.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -103,7 +104,7 @@ class OdsWorkbook : public Workbook {
 public:
     OdsWorkbook(Format format, const QString& path) : Workbook(format, path) {}
 
-    Outcome<> parse(const QByteArray& content, const QString& part);
+    Outcome<> parse(QByteArray content, const QString& part);
     Outcome<Sheet> sheet(int index) const override {
         if (index < 0 || size_t(index) >= m_sheets.size()) {
             return badSheet(index);
@@ -116,8 +117,11 @@ private:
     std::vector<Sheet> m_sheets;
 };
 
-Outcome<> OdsWorkbook::parse(const QByteArray& content, const QString& part) {
-    QXmlStreamReader xml(content);
+Outcome<> OdsWorkbook::parse(QByteArray content, const QString& part) {
+    // Qt's XML reader is markedly quicker on a device than on a byte array.
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;

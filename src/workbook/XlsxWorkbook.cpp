@@ -3,6 +3,7 @@
 #include "workbook/Workbook.h"
 #include "workbook/ZipPackage.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -30,6 +31,16 @@ QString relationshipsPartOf(const QString& part) {
     return (slash < 0 ? QString() : part.left(slash + 1)) + QStringLiteral("_rels/") + part.mid(slash + 1) +
            QStringLiteral(".rels");
 }
+
+// The reader reads from a device: Qt's XML reader is markedly quicker on a device than on a byte array.
+struct XmlReader {
+    explicit XmlReader(QByteArray& bytes) : buffer(&bytes) {
+        buffer.open(QIODevice::ReadOnly);
+        xml.setDevice(&buffer);
+    }
+    QBuffer buffer;
+    QXmlStreamReader xml;
+};
 
 QString xmlProblem(const QString& part, const QXmlStreamReader& xml) {
     return QStringLiteral("%1 line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString());
@@ -82,7 +93,8 @@ Outcome<QHash<QString, Relationship>> readRelationships(const ZipPackage& zip, c
         return bytes.problem();
     }
     QHash<QString, Relationship> rels;
-    QXmlStreamReader xml(*bytes);
+    XmlReader reader(*bytes);
+    QXmlStreamReader& xml = reader.xml;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
             const QXmlStreamAttributes a = xml.attributes();
@@ -171,7 +183,8 @@ Outcome<> XlsxWorkbook::readWorkbookPart(const QString& part) {
         QString id;
     };
     std::vector<SheetEntry> entries;
-    QXmlStreamReader xml(*bytes);
+    XmlReader reader(*bytes);
+    QXmlStreamReader& xml = reader.xml;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;
@@ -232,7 +245,8 @@ Outcome<> XlsxWorkbook::readStyles(const QString& part) {
         return bytes.problem();
     }
     QHash<int, NumberKind> custom;
-    QXmlStreamReader xml(*bytes);
+    XmlReader reader(*bytes);
+    QXmlStreamReader& xml = reader.xml;
     bool inCellFormats = false;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -264,7 +278,8 @@ Outcome<> XlsxWorkbook::readSharedStrings(const QString& part) {
         return bytes.problem();
     }
     m_hasSharedStrings = true;
-    QXmlStreamReader xml(*bytes);
+    XmlReader reader(*bytes);
+    QXmlStreamReader& xml = reader.xml;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
             if (xml.name() == u"sst") {
@@ -290,7 +305,8 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
         return bytes.problem();
     }
     SheetBuilder builder(m_sheetNames[index]);
-    QXmlStreamReader xml(*bytes);
+    XmlReader reader(*bytes);
+    QXmlStreamReader& xml = reader.xml;
     int row = -1;
     int column = -1;
     while (!xml.atEnd()) {
@@ -318,7 +334,7 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
         } else {
             return damaged(QStringLiteral("%1: bad cell reference \"%2\"").arg(part, ref.toString()));
         }
-        const QString type = a.value(QLatin1StringView("t")).toString();
+        const QStringView type = a.value(QLatin1StringView("t"));
         const int style = a.value(QLatin1StringView("s")).toInt();
         QString value;
         QString inline_;
