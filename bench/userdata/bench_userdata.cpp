@@ -89,7 +89,8 @@ QStringList wordRow(int i) {
     static const QStringList kanji = {"学生", "先生", "図書館", "勉強", "日本語", "大学", "病院", "新聞"};
     static const QStringList kana = {"がくせい", "せんせい", "としょかん", "べんきょう",
                                      "にほんご", "だいがく", "びょういん", "しんぶん"};
-    static const QStringList roman = {"gakusei", "sensei", "toshokan", "benkyou", "nihongo", "daigaku", "byouin", "shinbun"};
+    static const QStringList roman = {"gakusei", "sensei",  "toshokan", "benkyou",
+                                      "nihongo", "daigaku", "byouin",   "shinbun"};
     static const QStringList meaning = {"学生", "老师", "图书馆", "学习", "日语", "大学", "医院", "报纸"};
     const int k = i % int(kanji.size());
     return {kanji[k] + QString::number(i), kana[k], roman[k] + QString::number(i), QStringLiteral("名"),
@@ -117,11 +118,13 @@ bool writeWorkbooks(const QString& xlsx, const QString& csv, int rows) {
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"" + main + "\">";
-    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>";
+    QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>";
     QByteArray text = "HanZhi,JiaMing,Roman,CiXing,CiYi\n";
     int shared = 0;
     for (int r = 0; r <= rows; ++r) {
-        const QStringList cells = r == 0 ? QStringList{"漢字", "仮名", "ローマ字", "品詞", "意味"} : wordRow(r);
+        const QStringList cells =
+            r == 0 ? QStringList{"漢字", "仮名", "ローマ字", "品詞", "意味"} : wordRow(r);
         sheet += "<row r=\"" + QByteArray::number(r + 1) + "\">";
         for (int c = 0; c < cells.size(); ++c) {
             sst += "<si><t>" + cells[c].toUtf8() + "</t></si>";
@@ -137,18 +140,25 @@ bool writeWorkbooks(const QString& xlsx, const QString& csv, int rows) {
     sheet += "</sheetData></worksheet>";
     const bool zipped = writeZip(
         xlsx,
-        {{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                                 "content-types\"><Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-                                 "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
-         {"_rels/.rels", "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                         "relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
-                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-                                 "\"><sheets><sheet name=\"单词\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {{"[Content_Types].xml",
+          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+          "content-types\"><Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
+         {"_rels/.rels",
+          "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+          "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+              rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml",
+          "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+              "\"><sheets><sheet name=\"单词\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
          {"xl/_rels/workbook.xml.rels",
-          "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-          "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+          "<?xml version=\"1.0\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"" +
+              rel +
+              "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+              "<Relationship Id=\"rId2\" Type=\"" +
+              rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
          {"xl/worksheets/sheet1.xml", sheet},
          {"xl/sharedStrings.xml", sst}});
     QFile out(csv);
@@ -174,7 +184,8 @@ lb::import::ImportRequest request() {
 
 void benchImport(const QDir& dir, int runs) {
     constexpr int kRows = 10000;
-    const QString xlsx = dir.filePath("words.xlsx"), csv = dir.filePath("words.csv"), user = dir.filePath("u.dat");
+    const QString xlsx = dir.filePath("words.xlsx"), csv = dir.filePath("words.csv"),
+                  user = dir.filePath("u.dat");
     if (!writeWorkbooks(xlsx, csv, kRows)) {
         std::printf("cannot write the workbooks\n");
         return;
@@ -262,17 +273,19 @@ void benchImport(const QDir& dir, int runs) {
     std::printf("  %-58s %8.1f ms\n", "    of these opening it (its shared strings)", openOnly.median());
     std::printf("  %-58s %8.1f ms\n", "  of which enciphering and writing (one transaction)", write.median());
     if (!theirs.values.empty()) {
-        std::printf("  %-58s %8.1f ms\n", "sqlite3 .import --csv of the same rows (process included)", theirs.median());
+        std::printf("  %-58s %8.1f ms\n", "sqlite3 .import --csv of the same rows (process included)",
+                    theirs.median());
         std::printf("  %-58s %8.2f x  (budget: within 3 x)\n", "ratio", ours.median() / theirs.median());
-        std::printf("  %-58s %8.1f ms vs %.1f ms: %.2f x\n", "processor time, ours vs sqlite3's", oursCpu.median(),
-                    theirsCpu.median(), oursCpu.median() / theirsCpu.median());
+        std::printf("  %-58s %8.1f ms vs %.1f ms: %.2f x\n", "processor time, ours vs sqlite3's",
+                    oursCpu.median(), theirsCpu.median(), oursCpu.median() / theirsCpu.median());
     } else {
         std::printf("  sqlite3 is not on the PATH: no ratio\n");
     }
-    std::printf("  %-58s %8.1f ms  (worst %.1f)\n", "UI thread held while the import runs on its worker", uiHeld.median(),
-                uiHeld.max());
-    std::printf("  %-58s %8.1f ms  (UI thread held %.1f ms)\n", "reading the sheet on a worker when the file is chosen",
-                sheetRead.median(), sheetHeld.median());
+    std::printf("  %-58s %8.1f ms  (worst %.1f)\n", "UI thread held while the import runs on its worker",
+                uiHeld.median(), uiHeld.max());
+    std::printf("  %-58s %8.1f ms  (UI thread held %.1f ms)\n",
+                "reading the sheet on a worker when the file is chosen", sheetRead.median(),
+                sheetHeld.median());
     std::printf("  %-58s %s\n", "peak resident memory", qPrintable(statusLine("VmHWM:")));
 }
 
@@ -357,8 +370,8 @@ void benchGroupModel(const QDir& dir, int runs) {
     std::printf("  %-58s %8.2f ms\n", "  processor time of it", scrollCpu.median());
     std::printf("  %-58s %8.2f ms\n", "page through it again (rows kept)", secondScroll.median());
     for (int k = 0; k < typed.size(); ++k) {
-        std::printf("  filter, typing \"%s\"%*s %8.2f ms\n", qPrintable(typed[k]), int(40 - typed[k].size() * 2), "",
-                    keystrokes[size_t(k)].median());
+        std::printf("  filter, typing \"%s\"%*s %8.2f ms\n", qPrintable(typed[k]),
+                    int(40 - typed[k].size() * 2), "", keystrokes[size_t(k)].median());
     }
     std::printf("  %-58s %8.2f ms\n", "  processor time of the first keystroke", firstKeyCpu.median());
     std::printf("  %-58s %8.2f ms\n", "filter cleared", clearFilter.median());

@@ -16,7 +16,9 @@ struct Problem {
     QString detail;
 
     // "message (detail)" for a log line or a command line.
-    QString describe() const { return detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + u')'; }
+    QString describe() const {
+        return detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + u')';
+    }
 };
 
 // A value, or a Problem. For calls that return nothing use Outcome<> (the value is std::monostate).
@@ -29,7 +31,9 @@ public:
             m_problem.message = QStringLiteral("操作没有完成。");
         }
     }
-    static Outcome failure(QString message, QString detail) { return Outcome(Problem{std::move(message), std::move(detail)}); }
+    static Outcome failure(QString message, QString detail) {
+        return Outcome(Problem{std::move(message), std::move(detail)});
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }

@@ -40,8 +40,8 @@ Outcome<> UserGroupModel::readIds() {
     if (m_group.isEmpty()) {
         return {};
     }
-    Statement q = m_db.prepare(QStringLiteral("select ID From %1 Where Lesson=:dept1 Order by ID")
-                                   .arg(m_library.spec().itemTable));
+    Statement q = m_db.prepare(
+        QStringLiteral("select ID From %1 Where Lesson=:dept1 Order by ID").arg(m_library.spec().itemTable));
     q.bind(":dept1", m_group);
     while (q.next()) {
         m_ids.push_back(q.integer(0));
@@ -153,25 +153,16 @@ const QStringList* UserGroupModel::texts(int source) const {
     return cached.isEmpty() ? nullptr : &cached;
 }
 
-namespace {
-QString fieldList(const UserLibrarySpec& spec) {
-    QStringList columns;
-    for (const LibraryField& f : spec.fields) {
-        columns << QString(f.column);
-    }
-    return columns.join(u',');
-}
-} // namespace
-
 void UserGroupModel::readBlock(int first) const {
     const UserLibrarySpec& spec = m_library.spec();
     const int last = std::min(first + kBlock, int(m_ids.size())) - 1;
     if (first > last) {
         return;
     }
-    Statement q = m_db.prepare(QStringLiteral("select ID,%1 From %2 Where Lesson=:dept1 and ID between :first and "
-                                              ":last Order by ID")
-                                   .arg(fieldList(spec), spec.itemTable));
+    Statement q =
+        m_db.prepare(QStringLiteral("select ID,%1 From %2 Where Lesson=:dept1 and ID between :first and "
+                                    ":last Order by ID")
+                         .arg(spec.columnList(), spec.itemTable));
     q.bind(":dept1", m_group).bind(":first", m_ids[size_t(first)]).bind(":last", m_ids[size_t(last)]);
     int source = first;
     while (q.next()) {
@@ -232,7 +223,8 @@ QVariant UserGroupModel::headerData(int section, Qt::Orientation orientation, in
         return section + 1;
     }
     const std::vector<LibraryField>& fields = m_library.spec().fields;
-    return section >= 0 && section < int(fields.size()) ? QVariant(fields[size_t(section)].caption) : QVariant();
+    return section >= 0 && section < int(fields.size()) ? QVariant(fields[size_t(section)].caption)
+                                                        : QVariant();
 }
 
 } // namespace lb

@@ -68,8 +68,8 @@ private:
     QString m_group;
     QString m_filter;
     QString m_foldedFilter;
-    std::vector<qint64> m_ids;             // the group's rows in ID order
-    std::vector<int> m_visible;            // source rows shown while a filter is set
+    std::vector<qint64> m_ids;                // the group's rows in ID order
+    std::vector<int> m_visible;               // source rows shown while a filter is set
     mutable std::vector<QStringList> m_cache; // per source row; empty list: not read yet
     mutable int m_rowsRead = 0;
 };

@@ -7,64 +7,6 @@ namespace lb {
 
 namespace {
 
-UserLibrarySpec makeWordSpec() {
-    UserLibrarySpec s;
-    s.library = Library::Word;
-    s.book = schema::UserWordBook;
-    s.unitTable = schema::TB_cUnit;
-    s.lessonTable = schema::TB_cLesson;
-    s.itemTable = schema::TB_Word;
-    s.unitCaption = QStringLiteral("词库单元");
-    s.groupCaption = QStringLiteral("单元分组");
-    s.entryCaption = QStringLiteral("单词录入");
-    s.itemNoun = QStringLiteral("单词");
-    s.fields = {
-        {QLatin1StringView("HanZhi"), QStringLiteral("汉字"), QStringLiteral("汉  字:"), FieldStorage::Japanese, 22,
-         true, true},
-        {QLatin1StringView("JiaMing"), QStringLiteral("假名"), QStringLiteral("假  名:"), FieldStorage::Japanese, 22,
-         true, true},
-        {QLatin1StringView("Roman"), QStringLiteral("罗马音"), QStringLiteral("罗马音:"), FieldStorage::Plain, 13,
-         false, true},
-        {QLatin1StringView("CiXing"), QStringLiteral("词性"), QStringLiteral("词  性:"), FieldStorage::Plain, 13,
-         false, false},
-        {QLatin1StringView("CiYi"), QStringLiteral("词意"), QStringLiteral("词  意:"), FieldStorage::Chinese, 30,
-         false, true},
-    };
-    s.keyFields = {0, 1};
-    s.noKeyFocus = 1;
-    s.noKeyBalloon = QStringLiteral("单词最少要输入假名！");
-    s.meaningField = 4;
-    s.noMeaningBalloon = QStringLiteral("请输入单词的词意！");
-    return s;
-}
-
-UserLibrarySpec makeSentenceSpec() {
-    UserLibrarySpec s;
-    s.library = Library::Sentence;
-    s.book = schema::UserSentenceBook;
-    s.unitTable = schema::TB_jUnit;
-    s.lessonTable = schema::TB_jLesson;
-    s.itemTable = schema::TB_Sentence;
-    s.unitCaption = QStringLiteral("句子库单元");
-    s.groupCaption = QStringLiteral("单元分组");
-    s.entryCaption = QStringLiteral("句子录入");
-    s.itemNoun = QStringLiteral("句子");
-    s.fields = {
-        {QLatin1StringView("JuZi"), QStringLiteral("句子"), QStringLiteral("句 子:"), FieldStorage::Japanese, 50,
-         false, true},
-        {QLatin1StringView("JuYi"), QStringLiteral("句意"), QStringLiteral("句 意:"), FieldStorage::Chinese, 50,
-         false, true},
-    };
-    s.keyFields = {0};
-    s.noKeyFocus = 0;
-    s.meaningField = 1;
-    return s;
-}
-
-CodePage codePageOf(FieldStorage storage) {
-    return storage == FieldStorage::Chinese ? CodePage::Chinese936 : CodePage::Japanese932;
-}
-
 // The learner's message for a failed read or write, with the database's own text as the detail.
 Problem readFailed(const QString& detail) {
     return {QStringLiteral("无法读取用户库。"), detail};
@@ -93,9 +35,10 @@ NameChange unchanged(QString name) {
     return c;
 }
 
-// Runs one statement of the program's SQL with named text values; the first failure's text, or empty.
-QString run(const Database& db, const QString& sql,
-            std::initializer_list<std::pair<const char*, QString>> values) {
+using Values = std::vector<std::pair<const char*, QString>>;
+
+// Runs one statement of the program's SQL with named text values; the failure's text, or empty.
+QString run(const Database& db, const QString& sql, const Values& values) {
     Statement q = db.prepare(sql);
     for (const auto& [name, value] : values) {
         q.bind(QLatin1StringView(name), value);
@@ -103,111 +46,27 @@ QString run(const Database& db, const QString& sql,
     return q.exec() ? QString() : (q.error().isEmpty() ? QStringLiteral("cannot run: ") + sql : q.error());
 }
 
+struct Step {
+    QString sql;
+    Values values;
+};
+
+// Runs the statements in one transaction: all of them, or none when one fails. The failure's text, or empty.
+QString runAll(const Database& db, const std::vector<Step>& steps) {
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        return tx.status().error();
+    }
+    for (const Step& step : steps) {
+        if (QString error = run(db, step.sql, step.values); !error.isEmpty()) {
+            return error;
+        }
+    }
+    const Status committed = tx.commit();
+    return committed.ok() ? QString() : committed.error();
+}
+
 } // namespace
-
-int UserLibrarySpec::fieldIndex(QStringView column) const {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (column.compare(fields[i].column, Qt::CaseInsensitive) == 0) {
-            return int(i);
-        }
-    }
-    return -1;
-}
-
-const UserLibrarySpec& userWordLibrary() {
-    static const UserLibrarySpec spec = makeWordSpec();
-    return spec;
-}
-
-const UserLibrarySpec& userSentenceLibrary() {
-    static const UserLibrarySpec spec = makeSentenceSpec();
-    return spec;
-}
-
-const UserLibrarySpec& userLibrarySpec(Library library) {
-    return library == Library::Word ? userWordLibrary() : userSentenceLibrary();
-}
-
-namespace userlib {
-
-QString deleteItemQuestion() {
-    return QStringLiteral("确认要删除当前这条记录吗？");
-}
-QString deleteUnitOrGroupQuestion(const QString& name) {
-    return QStringLiteral("确认要删除『 ") + name + QStringLiteral(" 』的所有数据吗？");
-}
-QString emptyUnitName() {
-    return QStringLiteral("单元名称不能为空！");
-}
-QString emptyGroupName() {
-    return QStringLiteral("组名称不能为空！");
-}
-QString nameTaken(const QString& name) {
-    return QStringLiteral("『 ") + name + QStringLiteral(" 』已经存在，请重新输入！");
-}
-QString lastUnitKept() {
-    return QStringLiteral("至少要保留一个单元，最后一个单元不能删除！");
-}
-Prompt addUnitPrompt() {
-    return {QStringLiteral("请输入"), QStringLiteral("单元名称")};
-}
-Prompt renameUnitPrompt() {
-    return {QStringLiteral("单元名改名"), QStringLiteral("新单元名称")};
-}
-Prompt addGroupPrompt() {
-    return {QStringLiteral("请输入"), QStringLiteral("组名称")};
-}
-Prompt renameGroupPrompt() {
-    return {QStringLiteral("组名改名"), QStringLiteral("新组称")};
-}
-QString groupName(const QString& unit, int number) {
-    return unit + QStringLiteral("第") + QString::number(number) + QStringLiteral("组");
-}
-
-} // namespace userlib
-
-QStringList trimmedEntry(const QStringList& texts) {
-    QStringList out;
-    out.reserve(texts.size());
-    for (const QString& t : texts) {
-        out << t.trimmed();
-    }
-    return out;
-}
-
-EntryCheck checkEntry(const UserLibrarySpec& spec, const QStringList& trimmed) {
-    EntryCheck check;
-    bool hasKey = false;
-    for (int field : spec.keyFields) {
-        hasKey = hasKey || !trimmed.value(field).isEmpty();
-    }
-    if (!hasKey) {
-        check.problem = EntryProblem::NoKey;
-        check.focusField = spec.noKeyFocus;
-        check.balloon = spec.noKeyBalloon;
-    } else if (trimmed.value(spec.meaningField).isEmpty()) {
-        check.problem = EntryProblem::NoMeaning;
-        check.focusField = spec.meaningField;
-        check.balloon = spec.noMeaningBalloon;
-    }
-    return check;
-}
-
-DuplicateKey duplicateKey(const UserLibrarySpec& spec, const QStringList& trimmed) {
-    for (int field : spec.keyFields) {
-        if (!trimmed.value(field).isEmpty()) {
-            return {field, trimmed.value(field)};
-        }
-    }
-    return {};
-}
-
-QString duplicateQuestion(const UserLibrarySpec& spec, EditMode mode, const QString& itemName) {
-    const QString& noun = spec.itemNoun;
-    const QString head = noun + QStringLiteral("『") + itemName + QStringLiteral("』已经存在，");
-    return mode == EditMode::Adding ? head + QStringLiteral("是否还要增加到") + noun + QStringLiteral("库中？")
-                                    : head + QStringLiteral("是否将修改后的") + noun + QStringLiteral("保存？");
-}
 
 UserLibrary::UserLibrary(const Database& user, const UserLibrarySpec& spec, const TextCipher& cipher)
     : m_db(user), m_spec(spec), m_cipher(cipher) {}
@@ -255,9 +114,9 @@ Outcome<> UserLibrary::encipherAll(const QStringList& texts, QStringList& stored
                 QStringLiteral("“%1”中的字符“%2”不能保存到用户库，请修改后再保存。")
                     .arg(m_spec.fields[i].caption, bad),
                 QStringLiteral("the text of %1 has characters outside code page %2")
-                    .arg(m_spec.fields[i].column,
-                         m_spec.fields[i].storage == FieldStorage::Chinese ? QStringLiteral("936")
-                                                                            : QStringLiteral("932")));
+                    .arg(m_spec.fields[i].column, m_spec.fields[i].storage == FieldStorage::Chinese
+                                                      ? QStringLiteral("936")
+                                                      : QStringLiteral("932")));
         }
         stored << *value;
     }
@@ -278,55 +137,50 @@ Outcome<bool> UserLibrary::exists(const QString& sql,
     return found;
 }
 
-Outcome<QStringList> UserLibrary::units() const {
-    Statement q = m_db.prepare(QStringLiteral("select Unit From %1 Where Book=:dept1 Order by ID").arg(m_spec.unitTable));
-    q.bind(":dept1", m_spec.book);
-    QStringList names;
-    while (q.next()) {
-        names << q.text(0);
-    }
-    if (q.failed() || !q.isValid()) {
-        return readFailed(q.error());
-    }
-    return names;
-}
-
-Outcome<QStringList> UserLibrary::groups(const QString& unit) const {
-    Statement q =
-        m_db.prepare(QStringLiteral("select Lesson From %1 Where Unit=:dept1 Order by ID").arg(m_spec.lessonTable));
-    q.bind(":dept1", unit);
-    QStringList names;
-    while (q.next()) {
-        names << q.text(0);
-    }
-    if (q.failed() || !q.isValid()) {
-        return readFailed(q.error());
-    }
-    return names;
-}
-
 namespace {
-QString fieldList(const UserLibrarySpec& spec) {
-    QStringList columns;
-    for (const LibraryField& f : spec.fields) {
-        columns << QString(f.column);
+// The first column of every row of a query with one text parameter, :dept1.
+Outcome<QStringList> textColumn(const Database& db, const QString& sql, const QString& value) {
+    Statement q = db.prepare(sql);
+    q.bind(":dept1", value);
+    QStringList texts;
+    while (q.next()) {
+        texts << q.text(0);
     }
-    return columns.join(u',');
+    if (q.failed() || !q.isValid()) {
+        return readFailed(q.error());
+    }
+    return texts;
 }
 } // namespace
 
+Outcome<QStringList> UserLibrary::units() const {
+    return textColumn(
+        m_db, QStringLiteral("select Unit From %1 Where Book=:dept1 Order by ID").arg(m_spec.unitTable),
+        m_spec.book);
+}
+
+Outcome<QStringList> UserLibrary::groups(const QString& unit) const {
+    return textColumn(
+        m_db, QStringLiteral("select Lesson From %1 Where Unit=:dept1 Order by ID").arg(m_spec.lessonTable),
+        unit);
+}
+
+UserItem UserLibrary::rowItem(const Statement& q) const {
+    UserItem item;
+    item.id = q.integer(0);
+    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
+        item.texts << readableValue(int(i), q.text(int(i) + 1));
+    }
+    return item;
+}
+
 Outcome<std::vector<UserItem>> UserLibrary::items(const QString& group) const {
     Statement q = m_db.prepare(QStringLiteral("select ID,%1 From %2 Where Lesson=:dept1 Order by ID")
-                                   .arg(fieldList(m_spec), m_spec.itemTable));
+                                   .arg(m_spec.columnList(), m_spec.itemTable));
     q.bind(":dept1", group);
     std::vector<UserItem> rows;
     while (q.next()) {
-        UserItem item;
-        item.id = q.integer(0);
-        for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-            item.texts << readableValue(int(i), q.text(int(i) + 1));
-        }
-        rows.push_back(std::move(item));
+        rows.push_back(rowItem(q));
     }
     if (q.failed() || !q.isValid()) {
         return readFailed(q.error());
@@ -336,22 +190,20 @@ Outcome<std::vector<UserItem>> UserLibrary::items(const QString& group) const {
 
 Outcome<UserItem> UserLibrary::item(qint64 id) const {
     Statement q = m_db.prepare(
-        QStringLiteral("select ID,%1 From %2 Where ID=:id").arg(fieldList(m_spec), m_spec.itemTable));
+        QStringLiteral("select ID,%1 From %2 Where ID=:id").arg(m_spec.columnList(), m_spec.itemTable));
     q.bind(":id", id);
     if (!q.next()) {
-        return readFailed(q.failed() || !q.isValid() ? q.error()
-                                                     : QStringLiteral("no row %1 in %2").arg(id).arg(m_spec.itemTable));
+        return readFailed(q.failed() || !q.isValid()
+                              ? q.error()
+                              : QStringLiteral("no row %1 in %2").arg(id).arg(m_spec.itemTable));
     }
-    UserItem item;
-    item.id = q.integer(0);
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-        item.texts << readableValue(int(i), q.text(int(i) + 1));
-    }
+    UserItem item = rowItem(q);
     q.reset();
     return item;
 }
 
-Outcome<bool> UserLibrary::hasDuplicate(const QString& group, const DuplicateKey& key, qint64 exceptId) const {
+Outcome<bool> UserLibrary::hasDuplicate(const QString& group, const DuplicateKey& key,
+                                        qint64 exceptId) const {
     if (key.field < 0 || key.field >= int(m_spec.fields.size())) {
         return false;
     }
@@ -359,8 +211,9 @@ Outcome<bool> UserLibrary::hasDuplicate(const QString& group, const DuplicateKey
     if (!stored) {
         return false; // a text the code page cannot hold is in no row; storing it fails with its own message
     }
-    Statement q = m_db.prepare(QStringLiteral("select 1 From %1 Where (Lesson=:dept1) and (%2=:dept2) and ID<>:self limit 1")
-                                   .arg(m_spec.itemTable, quotedIdentifier(QString(m_spec.fields[size_t(key.field)].column))));
+    Statement q = m_db.prepare(
+        QStringLiteral("select 1 From %1 Where (Lesson=:dept1) and (%2=:dept2) and ID<>:self limit 1")
+            .arg(m_spec.itemTable, quotedIdentifier(QString(m_spec.fields[size_t(key.field)].column))));
     q.bind(":dept1", group).bind(":dept2", *stored).bind(":self", exceptId);
     const bool found = q.next();
     if (q.failed() || !q.isValid()) {
@@ -400,7 +253,8 @@ Outcome<SavePlan> UserLibrary::planSave(EditMode mode, const QString& group, con
     return plan;
 }
 
-Outcome<qint64> UserLibrary::addItem(const QString& unit, const QString& group, const QStringList& texts) const {
+Outcome<qint64> UserLibrary::addItem(const QString& unit, const QString& group,
+                                     const QStringList& texts) const {
     QStringList stored;
     const QStringList trimmed = trimmedEntry(texts);
     if (Outcome<> ok = encipherAll(trimmed, stored); !ok) {
@@ -410,8 +264,9 @@ Outcome<qint64> UserLibrary::addItem(const QString& unit, const QString& group, 
     for (size_t i = 0; i < m_spec.fields.size(); ++i) {
         placeholders << QStringLiteral(":f%1").arg(i);
     }
-    Statement q = m_db.prepare(QStringLiteral("INSERT INTO %1(Book,Unit,Lesson,%2) VALUES(:book,:unit,:lesson,%3)")
-                                   .arg(m_spec.itemTable, fieldList(m_spec), placeholders.join(u',')));
+    Statement q =
+        m_db.prepare(QStringLiteral("INSERT INTO %1(Book,Unit,Lesson,%2) VALUES(:book,:unit,:lesson,%3)")
+                         .arg(m_spec.itemTable, m_spec.columnList(), placeholders.join(u',')));
     q.bind(":book", m_spec.book).bind(":unit", unit).bind(":lesson", group);
     for (size_t i = 0; i < m_spec.fields.size(); ++i) {
         if (m_spec.fields[i].nullWhenEmpty && trimmed.value(int(i)).isEmpty()) {
@@ -437,8 +292,9 @@ Outcome<> UserLibrary::updateItem(qint64 id, const QString& unit, const QString&
     for (size_t i = 0; i < m_spec.fields.size(); ++i) {
         assignments << QStringLiteral("%1=:f%2").arg(m_spec.fields[i].column).arg(i);
     }
-    Statement q = m_db.prepare(QStringLiteral("UPDATE %1 SET Book=:book,Unit=:unit,Lesson=:lesson,%2 WHERE ID=:id")
-                                   .arg(m_spec.itemTable, assignments.join(u',')));
+    Statement q =
+        m_db.prepare(QStringLiteral("UPDATE %1 SET Book=:book,Unit=:unit,Lesson=:lesson,%2 WHERE ID=:id")
+                         .arg(m_spec.itemTable, assignments.join(u',')));
     q.bind(":book", m_spec.book).bind(":unit", unit).bind(":lesson", group).bind(":id", id);
     for (size_t i = 0; i < m_spec.fields.size(); ++i) {
         const QString name = QStringLiteral(":f%1").arg(i);
@@ -475,11 +331,12 @@ Outcome<NameChange> UserLibrary::addUnit(const QString& rawName) const {
     const QString firstGroup = userlib::groupName(name, userlib::kFirstGroupNumber);
     // A unit's name is taken when a unit has it, and also when its first group's name is already some
     // other unit's group: items are found by group name alone, so two groups of one name would share them.
-    Outcome<bool> taken = exists(QStringLiteral("select 1 From %1 Where Unit=:name limit 1").arg(m_spec.unitTable),
-                                 {{":name", name}});
+    Outcome<bool> taken = exists(
+        QStringLiteral("select 1 From %1 Where Unit=:name limit 1").arg(m_spec.unitTable), {{":name", name}});
     if (taken && !*taken) {
-        taken = exists(QStringLiteral("select 1 From %1 Where Lesson=:lesson limit 1").arg(m_spec.lessonTable),
-                       {{":lesson", firstGroup}});
+        taken =
+            exists(QStringLiteral("select 1 From %1 Where Lesson=:lesson limit 1").arg(m_spec.lessonTable),
+                   {{":lesson", firstGroup}});
     }
     if (!taken) {
         return taken.problem();
@@ -487,22 +344,12 @@ Outcome<NameChange> UserLibrary::addUnit(const QString& rawName) const {
     if (*taken) {
         return refused(NameChange::Kind::NameTaken, userlib::nameTaken(name));
     }
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : tx.status().error();
-    if (error.isEmpty()) {
-        error = run(m_db, QStringLiteral("INSERT INTO %1(Book,Unit) VALUES(:book,:unit)").arg(m_spec.unitTable),
-                    {{":book", m_spec.book}, {":unit", name}});
-    }
-    if (error.isEmpty()) {
-        error = run(m_db,
-                    QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)").arg(m_spec.lessonTable),
-                    {{":book", m_spec.book}, {":unit", name}, {":lesson", firstGroup}});
-    }
-    if (error.isEmpty()) {
-        if (Status committed = tx.commit(); !committed) {
-            error = committed.error();
-        }
-    }
+    const QString error =
+        runAll(m_db, {{QStringLiteral("INSERT INTO %1(Book,Unit) VALUES(:book,:unit)").arg(m_spec.unitTable),
+                       {{":book", m_spec.book}, {":unit", name}}},
+                      {QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)")
+                           .arg(m_spec.lessonTable),
+                       {{":book", m_spec.book}, {":unit", name}, {":lesson", firstGroup}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("增加单元"), error);
     }
@@ -525,8 +372,9 @@ Outcome<NameChange> UserLibrary::renameUnit(const QString& oldName, const QStrin
     if (name == oldName) {
         return unchanged(name);
     }
-    Outcome<bool> taken = exists(QStringLiteral("Select 1 From %1 Where Unit=:Parameter limit 1").arg(m_spec.unitTable),
-                                 {{":Parameter", name}});
+    Outcome<bool> taken =
+        exists(QStringLiteral("Select 1 From %1 Where Unit=:Parameter limit 1").arg(m_spec.unitTable),
+               {{":Parameter", name}});
     if (!taken) {
         return taken.problem();
     }
@@ -534,9 +382,10 @@ Outcome<NameChange> UserLibrary::renameUnit(const QString& oldName, const QStrin
         return refused(NameChange::Kind::NameTaken, userlib::nameTaken(name));
     }
     // A renamed group may not take the name of another unit's group.
-    Statement clash = m_db.prepare(QStringLiteral("select r.lesson From (select %1 as lesson From %2 Where Unit=:old) r "
-                                                  "join %2 l on l.Lesson=r.lesson and l.Unit<>:old limit 1")
-                                       .arg(QLatin1StringView(kRenamedLesson), m_spec.lessonTable));
+    Statement clash =
+        m_db.prepare(QStringLiteral("select r.lesson From (select %1 as lesson From %2 Where Unit=:old) r "
+                                    "join %2 l on l.Lesson=r.lesson and l.Unit<>:old limit 1")
+                         .arg(QLatin1StringView(kRenamedLesson), m_spec.lessonTable));
     clash.bind(":new", name).bind(":old", oldName);
     if (clash.next()) {
         const QString lesson = clash.text(0);
@@ -546,27 +395,17 @@ Outcome<NameChange> UserLibrary::renameUnit(const QString& oldName, const QStrin
     if (clash.failed() || !clash.isValid()) {
         return readFailed(clash.error());
     }
-
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : tx.status().error();
-    const auto step = [&](const QString& sql) {
-        if (error.isEmpty()) {
-            error = run(m_db, sql, {{":new", name}, {":old", oldName}});
-        }
-    };
-    step(QStringLiteral("UPDATE %1 SET Unit=:new, Lesson=%2 WHERE Unit=:old")
-             .arg(m_spec.itemTable, QLatin1StringView(kRenamedLesson)));
-    step(QStringLiteral("UPDATE %1 SET Unit=:new, Lesson=%2 WHERE Unit=:old")
-             .arg(m_spec.lessonTable, QLatin1StringView(kRenamedLesson)));
-    if (error.isEmpty()) {
-        error = run(m_db, QStringLiteral("UPDATE %1 SET Unit=:new WHERE Unit=:old AND Book=:book").arg(m_spec.unitTable),
-                    {{":new", name}, {":old", oldName}, {":book", m_spec.book}});
-    }
-    if (error.isEmpty()) {
-        if (Status committed = tx.commit(); !committed) {
-            error = committed.error();
-        }
-    }
+    const Values names = {{":new", name}, {":old", oldName}};
+    const QString error = runAll(
+        m_db,
+        {{QStringLiteral("UPDATE %1 SET Unit=:new, Lesson=%2 WHERE Unit=:old")
+              .arg(m_spec.itemTable, QLatin1StringView(kRenamedLesson)),
+          names},
+         {QStringLiteral("UPDATE %1 SET Unit=:new, Lesson=%2 WHERE Unit=:old")
+              .arg(m_spec.lessonTable, QLatin1StringView(kRenamedLesson)),
+          names},
+         {QStringLiteral("UPDATE %1 SET Unit=:new WHERE Unit=:old AND Book=:book").arg(m_spec.unitTable),
+          {{":new", name}, {":old", oldName}, {":book", m_spec.book}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("给单元改名"), error);
     }
@@ -581,27 +420,32 @@ Outcome<NameChange> UserLibrary::deleteUnit(const QString& name) const {
     if (all->size() <= 1) {
         return refused(NameChange::Kind::LastUnit, userlib::lastUnitKept());
     }
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : tx.status().error();
-    for (const QString& sql : {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_spec.itemTable),
-                               QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_spec.lessonTable)}) {
-        if (error.isEmpty()) {
-            error = run(m_db, sql, {{":Param1", name}});
-        }
-    }
-    if (error.isEmpty()) {
-        error = run(m_db, QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1 AND Book=:book").arg(m_spec.unitTable),
-                    {{":Param1", name}, {":book", m_spec.book}});
-    }
-    if (error.isEmpty()) {
-        if (Status committed = tx.commit(); !committed) {
-            error = committed.error();
-        }
-    }
+    const QString error = runAll(
+        m_db,
+        {{QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_spec.itemTable), {{":Param1", name}}},
+         {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_spec.lessonTable), {{":Param1", name}}},
+         {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1 AND Book=:book").arg(m_spec.unitTable),
+          {{":Param1", name}, {":book", m_spec.book}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("删除单元"), error);
     }
     return done(name);
+}
+
+// Whether a group's full name is free in the whole book, not only in its unit: items are found by the
+// group's name alone. Answers the refusal to give, or nothing when the name is free.
+Outcome<std::optional<NameChange>> UserLibrary::groupNameTaken(const QString& full,
+                                                               const QString& group) const {
+    Outcome<bool> taken =
+        exists(QStringLiteral("Select 1 From %1 Where Lesson=:Parameter limit 1").arg(m_spec.lessonTable),
+               {{":Parameter", full}});
+    if (!taken) {
+        return taken.problem();
+    }
+    if (*taken) {
+        return std::optional<NameChange>(refused(NameChange::Kind::NameTaken, userlib::nameTaken(group)));
+    }
+    return std::optional<NameChange>();
 }
 
 Outcome<NameChange> UserLibrary::addGroup(const QString& unit, const QString& rawGroup) const {
@@ -610,19 +454,15 @@ Outcome<NameChange> UserLibrary::addGroup(const QString& unit, const QString& ra
         return refused(NameChange::Kind::EmptyName, userlib::emptyGroupName());
     }
     const QString full = unit + group;
-    // Taken anywhere in the book, not only in this unit: items are found by the group's name alone.
-    Outcome<bool> taken = exists(
-        QStringLiteral("Select 1 From %1 Where Lesson=:Parameter limit 1").arg(m_spec.lessonTable), {{":Parameter", full}});
-    if (!taken) {
-        return taken.problem();
+    Outcome<std::optional<NameChange>> taken = groupNameTaken(full, group);
+    if (!taken || taken->has_value()) {
+        return taken ? **taken : Outcome<NameChange>(taken.problem());
     }
-    if (*taken) {
-        return refused(NameChange::Kind::NameTaken, userlib::nameTaken(group));
-    }
-    if (const QString error = run(
-            m_db, QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)").arg(m_spec.lessonTable),
-            {{":book", m_spec.book}, {":unit", unit}, {":lesson", full}});
-        !error.isEmpty()) {
+    const QString error =
+        runAll(m_db, {{QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)")
+                           .arg(m_spec.lessonTable),
+                       {{":book", m_spec.book}, {":unit", unit}, {":lesson", full}}}});
+    if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("增加分组"), error);
     }
     return done(full);
@@ -638,29 +478,16 @@ Outcome<NameChange> UserLibrary::renameGroup(const QString& unit, const QString&
     if (full == oldGroup) {
         return unchanged(full);
     }
-    Outcome<bool> taken = exists(
-        QStringLiteral("Select 1 From %1 Where Lesson=:Parameter limit 1").arg(m_spec.lessonTable), {{":Parameter", full}});
-    if (!taken) {
-        return taken.problem();
+    Outcome<std::optional<NameChange>> taken = groupNameTaken(full, group);
+    if (!taken || taken->has_value()) {
+        return taken ? **taken : Outcome<NameChange>(taken.problem());
     }
-    if (*taken) {
-        return refused(NameChange::Kind::NameTaken, userlib::nameTaken(group));
-    }
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : tx.status().error();
-    if (error.isEmpty()) {
-        error = run(m_db, QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old").arg(m_spec.itemTable),
-                    {{":new", full}, {":old", oldGroup}});
-    }
-    if (error.isEmpty()) {
-        error = run(m_db, QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old AND Unit=:unit").arg(m_spec.lessonTable),
-                    {{":new", full}, {":old", oldGroup}, {":unit", unit}});
-    }
-    if (error.isEmpty()) {
-        if (Status committed = tx.commit(); !committed) {
-            error = committed.error();
-        }
-    }
+    const QString error =
+        runAll(m_db, {{QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old").arg(m_spec.itemTable),
+                       {{":new", full}, {":old", oldGroup}}},
+                      {QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old AND Unit=:unit")
+                           .arg(m_spec.lessonTable),
+                       {{":new", full}, {":old", oldGroup}, {":unit", unit}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("给分组改名"), error);
     }
@@ -672,22 +499,16 @@ Outcome<NameChange> UserLibrary::deleteGroup(const QString& unit, const QString&
     if (!siblings) {
         return siblings.problem();
     }
+    // The unit's only group stays, emptied: every unit keeps a group.
     const bool keep = siblings->size() <= 1;
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : tx.status().error();
-    if (error.isEmpty()) {
-        error = run(m_db, QStringLiteral("DELETE FROM %1 WHERE Lesson=:old").arg(m_spec.itemTable), {{":old", group}});
+    std::vector<Step> steps = {
+        {QStringLiteral("DELETE FROM %1 WHERE Lesson=:old").arg(m_spec.itemTable), {{":old", group}}}};
+    if (!keep) {
+        steps.push_back(
+            {QStringLiteral("DELETE FROM %1 WHERE Lesson=:old AND Unit=:unit").arg(m_spec.lessonTable),
+             {{":old", group}, {":unit", unit}}});
     }
-    if (error.isEmpty() && !keep) {
-        error = run(m_db, QStringLiteral("DELETE FROM %1 WHERE Lesson=:old AND Unit=:unit").arg(m_spec.lessonTable),
-                    {{":old", group}, {":unit", unit}});
-    }
-    if (error.isEmpty()) {
-        if (Status committed = tx.commit(); !committed) {
-            error = committed.error();
-        }
-    }
-    if (!error.isEmpty()) {
+    if (const QString error = runAll(m_db, steps); !error.isEmpty()) {
         return writeFailed(QStringLiteral("删除分组"), error);
     }
     NameChange change = done(group);

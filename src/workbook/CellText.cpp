@@ -112,7 +112,8 @@ NumberKind kindOfBuiltInFormat(int id) {
     if (id == 22) {
         return NumberKind::DateTime;
     }
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || (id >= 55 && id <= 56)) {
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) ||
+        (id >= 55 && id <= 56)) {
         return NumberKind::Time;
     }
     return NumberKind::Number;
@@ -120,7 +121,8 @@ NumberKind kindOfBuiltInFormat(int id) {
 
 QString isoDateText(const QString& iso) {
     static const QRegularExpression form(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[T ](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?)?(?:Z|[+-]\\d{2}:?\\d{2})?$"));
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[T "
+                       "](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?)?(?:Z|[+-]\\d{2}:?\\d{2})?$"));
     const QRegularExpressionMatch m = form.match(iso.trimmed());
     if (!m.hasMatch() || !QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd")).isValid()) {
         return iso;

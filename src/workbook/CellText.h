@@ -32,8 +32,8 @@ NumberKind kindOfFormatCode(QStringView code);
 // 27-36 and 50-58 the Chinese and Japanese editions use for their dates and times).
 NumberKind kindOfBuiltInFormat(int id);
 
-// An ISO 8601 date or date-time ("2026-12-02", "2026-12-02T10:30:00", "2026-12-02 10:30:00") in the form above;
-// the text itself when it is not one.
+// An ISO 8601 date or date-time ("2026-12-02", "2026-12-02T10:30:00", "2026-12-02 10:30:00") in the form
+// above; the text itself when it is not one.
 QString isoDateText(const QString& iso);
 // An ISO 8601 duration of a time of day ("PT09H30M00S") as a time; the text itself when it is not one.
 QString isoTimeText(const QString& duration);

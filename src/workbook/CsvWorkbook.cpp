@@ -28,7 +28,8 @@ std::optional<QString> fromGb18030(const QByteArray& bytes) {
     size_t inLeft = size_t(bytes.size());
     char* o = out.data();
     size_t outLeft = size_t(out.size());
-    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1) && iconv(cd, nullptr, nullptr, &o, &outLeft) != size_t(-1);
+    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1) &&
+                    iconv(cd, nullptr, nullptr, &o, &outLeft) != size_t(-1);
     iconv_close(cd);
     if (!ok) {
         return std::nullopt;
@@ -60,7 +61,8 @@ std::optional<QString> decodeText(const QByteArray& bytes, QString& encoding) {
         encoding = QStringLiteral("UTF-16BE");
         return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
     }
-    // UTF-16 without a mark: the zero bytes of ASCII characters sit at odd places (little-endian) or even ones.
+    // UTF-16 without a mark: the zero bytes of ASCII characters sit at odd places (little-endian) or even
+    // ones.
     qsizetype zerosEven = 0, zerosOdd = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 4096); ++i) {
         if (bytes.at(i) == 0) {
@@ -218,7 +220,8 @@ Outcome<> CsvWorkbook::parse(const QString& text) {
 Opened openCsv(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Opened::failure(messages::unreadable(path), QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return Opened::failure(messages::unreadable(path),
+                               QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) {
@@ -227,9 +230,10 @@ Opened openCsv(const QString& path) {
     QString encoding;
     const std::optional<QString> text = decodeText(bytes, encoding);
     if (!text) {
-        return Opened::failure(QStringLiteral("无法识别文件“%1”的文字编码。请在电子表格程序中把它另存为 UTF-8 编码的 CSV 文件。")
-                                   .arg(QFileInfo(path).fileName()),
-                               QStringLiteral("the text is not valid %1").arg(encoding));
+        return Opened::failure(
+            QStringLiteral("无法识别文件“%1”的文字编码。请在电子表格程序中把它另存为 UTF-8 编码的 CSV 文件。")
+                .arg(QFileInfo(path).fileName()),
+            QStringLiteral("the text is not valid %1").arg(encoding));
     }
     auto workbook = std::make_unique<CsvWorkbook>(path);
     if (Outcome<> parsed = workbook->parse(*text); !parsed) {

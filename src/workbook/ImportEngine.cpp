@@ -24,8 +24,8 @@ QString cancelledMessage() {
     return QStringLiteral("已取消导入，用户库没有改变。");
 }
 
-ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const QString& fileName, int rowsToImport,
-                              const std::vector<int>& columns) {
+ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const QString& fileName,
+                              int rowsToImport, const std::vector<int>& columns) {
     ImportCheckResult r;
     if (fileName.trimmed().isEmpty()) {
         r.check = ImportCheck::NoFile;
@@ -51,7 +51,8 @@ ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const
 }
 
 ImportResult importSheet(const Database& user, const TextCipher& cipher, const workbook::Sheet& sheet,
-                         const ImportRequest& request, const ImportProgress& progress, const std::atomic_bool* cancel) {
+                         const ImportRequest& request, const ImportProgress& progress,
+                         const std::atomic_bool* cancel) {
     const UserLibrarySpec& spec = userLibrarySpec(request.library);
     const ImportSpec& texts = importSpec(request.library);
     const UserLibrary library(user, spec, cipher);
@@ -62,11 +63,14 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
     const bool intoUnit = request.target() == ImportTarget::Unit;
     if (intoUnit && request.perGroup < kMinPerGroup) {
         return failed(QStringLiteral("%1不能少于 %2。").arg(texts.perGroupLabel.chopped(1)).arg(kMinPerGroup),
-                      QStringLiteral("%1 items per group is below the least, %2").arg(request.perGroup).arg(kMinPerGroup));
+                      QStringLiteral("%1 items per group is below the least, %2")
+                          .arg(request.perGroup)
+                          .arg(kMinPerGroup));
     }
     for (size_t f = 0; f < fieldCount; ++f) {
         if (texts.fields[f].required && columns[f] < 0) {
-            return failed(texts.fields[f].notMappedMessage, QStringLiteral("field %1 is not mapped").arg(spec.fields[f].column));
+            return failed(texts.fields[f].notMappedMessage,
+                          QStringLiteral("field %1 is not mapped").arg(spec.fields[f].column));
         }
     }
 
@@ -85,8 +89,10 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
             return failed(groups.problem().message, groups.problem().detail);
         }
         if (!groups->contains(request.group)) {
-            return failed(QStringLiteral("单元“%1”中没有分组“%2”，%3").arg(request.unit, request.group, nothingImported()),
-                          QStringLiteral("no group \"%1\" of unit \"%2\" in %3").arg(request.group, request.unit, spec.lessonTable));
+            return failed(QStringLiteral("单元“%1”中没有分组“%2”，%3")
+                              .arg(request.unit, request.group, nothingImported()),
+                          QStringLiteral("no group \"%1\" of unit \"%2\" in %3")
+                              .arg(request.group, request.unit, spec.lessonTable));
         }
     }
 
@@ -99,9 +105,11 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
         columnNames << QString(spec.fields[f].column);
         placeholders << QStringLiteral("?%1").arg(f + 4);
     }
-    Statement insert = user.prepare(QStringLiteral("INSERT INTO %1(Book,Unit,Lesson,%2) VALUES(?1,?2,?3,%3)")
-                                        .arg(spec.itemTable, columnNames.join(u','), placeholders.join(u',')));
-    Statement groupExists = user.prepare(QStringLiteral("select 1 From %1 Where (Lesson=:dept1) limit 1").arg(spec.lessonTable));
+    Statement insert =
+        user.prepare(QStringLiteral("INSERT INTO %1(Book,Unit,Lesson,%2) VALUES(?1,?2,?3,%3)")
+                         .arg(spec.itemTable, columnNames.join(u','), placeholders.join(u',')));
+    Statement groupExists =
+        user.prepare(QStringLiteral("select 1 From %1 Where (Lesson=:dept1) limit 1").arg(spec.lessonTable));
     Statement addGroup = user.prepare(
         QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)").arg(spec.lessonTable));
     for (const Statement* s : {&insert, &groupExists, &addGroup}) {
@@ -129,7 +137,8 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             ImportResult r;
             r.status = ImportStatus::Cancelled;
-            r.problem = {cancelledMessage(), QStringLiteral("cancelled after %1 of %2 rows").arg(row - first).arg(total)};
+            r.problem = {cancelledMessage(),
+                         QStringLiteral("cancelled after %1 of %2 rows").arg(row - first).arg(total)};
             return r; // tx rolls back
         }
         QStringList cells;
@@ -187,10 +196,13 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
             const std::optional<QByteArray> bytes = encodeCodePage(
                 text, field.storage == FieldStorage::Chinese ? CodePage::Chinese936 : CodePage::Japanese932);
             if (!bytes) {
-                return failed(QStringLiteral("第 %1 行“%2”中的字符“%3”不能保存到用户库，%4请修改这一行后再导入。")
-                                  .arg(row + 1)
-                                  .arg(field.caption, library.unstorableCharacter(int(f), text), nothingImported()),
-                              QStringLiteral("row %1: the text of %2 has characters outside its code page").arg(row + 1).arg(field.column));
+                return failed(
+                    QStringLiteral("第 %1 行“%2”中的字符“%3”不能保存到用户库，%4请修改这一行后再导入。")
+                        .arg(row + 1)
+                        .arg(field.caption, library.unstorableCharacter(int(f), text), nothingImported()),
+                    QStringLiteral("row %1: the text of %2 has characters outside its code page")
+                        .arg(row + 1)
+                        .arg(field.column));
             }
             const QByteArray hex = cipher.encipherBytes(*bytes);
             insert.bindUtf8(index, hex.constData(), hex.size());

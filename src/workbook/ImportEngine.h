@@ -29,13 +29,13 @@ struct ImportCheckResult {
 
 // columns: for each field of the library, the sheet column mapped to it (0-based), or -1 when the field's
 // list shows its empty entry. rowsToImport: the sheet's rows, less the first when "去掉首行" is ticked.
-ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const QString& fileName, int rowsToImport,
-                              const std::vector<int>& columns);
+ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const QString& fileName,
+                              int rowsToImport, const std::vector<int>& columns);
 
 struct ImportRequest {
     Library library = Library::Word;
     QString unit;
-    QString group;        // ImportTarget::Group: the group's full lesson name; empty: into the unit in groups
+    QString group; // ImportTarget::Group: the group's full lesson name; empty: into the unit in groups
     int perGroup = kMinPerGroup; // into the unit: items per group, at least kMinPerGroup
     bool skipFirstRow = false;
     std::vector<int> columns; // per field, as for checkImport()

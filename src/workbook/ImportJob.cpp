@@ -6,9 +6,10 @@
 
 namespace lb::import {
 
-ImportJob::ImportJob(QString userFile, TextCipher cipher, workbook::Sheet sheet, ImportRequest request, QObject* parent)
-    : QObject(parent), m_userFile(std::move(userFile)), m_cipher(std::move(cipher)), m_sheet(std::move(sheet)),
-      m_request(std::move(request)) {}
+ImportJob::ImportJob(QString userFile, TextCipher cipher, workbook::Sheet sheet, ImportRequest request,
+                     QObject* parent)
+    : QObject(parent), m_userFile(std::move(userFile)), m_cipher(std::move(cipher)),
+      m_sheet(std::move(sheet)), m_request(std::move(request)) {}
 
 ImportJob::~ImportJob() {
     if (m_thread) {

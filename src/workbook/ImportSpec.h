@@ -12,7 +12,7 @@ namespace lb::import {
 // What the word and the sentence import differ in: captions, messages, and the fields a sheet column can be
 // mapped to (in the order of the library's fields, see UserLibrarySpec).
 struct ImportField {
-    QString comboLabel;       // "汉字:"
+    QString comboLabel; // "汉字:"
     bool required = false;
     QString notMappedMessage; // the balloon when a required field is not mapped
 };
@@ -25,9 +25,9 @@ struct ImportSpec {
     QString perGroupLabel;    // "每组词数:"
     QString noFileInUnitDialog;
     QString noFileInGroupDialog;
-    QString noRows;           // message box
-    QString progressCaption;  // "单词数据导入中..."
-    QString finished;         // message box after the import
+    QString noRows;          // message box
+    QString progressCaption; // "单词数据导入中..."
+    QString finished;        // message box after the import
     std::vector<ImportField> fields;
 };
 
@@ -36,7 +36,7 @@ const ImportSpec& sentenceImport();
 const ImportSpec& importSpec(Library library);
 
 // Texts both libraries' dialogs share.
-QString mappingInstruction(); // "说明:点击下拉框，选择与下面列表中相对应的列名"
+QString mappingInstruction();  // "说明:点击下拉框，选择与下面列表中相对应的列名"
 QString skipFirstRowCaption(); // "去掉首行"
 inline constexpr int kMinPerGroup = 15;
 

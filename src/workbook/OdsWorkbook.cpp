@@ -137,10 +137,9 @@ Outcome<> OdsWorkbook::parse(QByteArray content, const QString& part) {
         }
     }
     if (xml.hasError()) {
-        return Outcome<>::failure(messages::damaged(m_path), QStringLiteral("%1 line %2: %3")
-                                                                  .arg(part)
-                                                                  .arg(xml.lineNumber())
-                                                                  .arg(xml.errorString()));
+        return Outcome<>::failure(
+            messages::damaged(m_path),
+            QStringLiteral("%1 line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
     }
     return {};
 }
@@ -175,13 +174,15 @@ Outcome<> OdsWorkbook::parseTable(QXmlStreamReader& xml, SheetBuilder& builder) 
                 xml.skipCurrentElement();
                 continue;
             }
-            const int columns = repeatCount(xml.attributes(), QLatin1StringView("table:number-columns-repeated"));
+            const int columns =
+                repeatCount(xml.attributes(), QLatin1StringView("table:number-columns-repeated"));
             const QString text = cellText(xml);
             if (!text.isEmpty()) {
                 if (qint64(rows) * columns > kMaxRepeatedCells || row + rows > SheetBuilder::kMaxRows ||
                     column + columns > SheetBuilder::kMaxColumns) {
-                    return Outcome<>::failure(messages::tooLarge(m_path),
-                                              QStringLiteral("sheet \"%1\" is beyond the largest sheet").arg(builder.name()));
+                    return Outcome<>::failure(
+                        messages::tooLarge(m_path),
+                        QStringLiteral("sheet \"%1\" is beyond the largest sheet").arg(builder.name()));
                 }
                 for (int r = 0; r < rows; ++r) {
                     for (int c = 0; c < columns; ++c) {
@@ -217,7 +218,8 @@ Opened openOds(const QString& path) {
 Opened openFlatOds(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Opened::failure(messages::unreadable(path), QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return Opened::failure(messages::unreadable(path),
+                               QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
     auto workbook = std::make_unique<OdsWorkbook>(Format::FlatOds, path);
     if (Outcome<> parsed = workbook->parse(file.readAll(), QFileInfo(path).fileName()); !parsed) {

@@ -37,7 +37,8 @@ void SheetLoader::startNext() {
     m_pending.reset();
     // The open workbook is kept only for the same file.
     std::shared_ptr<Workbook> workbook =
-        m_workbook && m_workbook->path() == m_running.path && m_stamp == stampOf(m_running.path) ? m_workbook : nullptr;
+        m_workbook && m_workbook->path() == m_running.path && m_stamp == stampOf(m_running.path) ? m_workbook
+                                                                                                 : nullptr;
     const Request request = m_running;
     m_thread = QThread::create([this, workbook, request]() mutable {
         Loaded done;

@@ -29,7 +29,7 @@ public:
         QStringList sheetNames; // empty when the file could not be opened
         Sheet sheet;
         bool ok = false;
-        Problem problem;        // when not ok: the learner's message and the detail
+        Problem problem; // when not ok: the learner's message and the detail
     };
 
     explicit SheetLoader(QObject* parent = nullptr);

@@ -36,7 +36,8 @@ Outcome<std::unique_ptr<Workbook>> openZipWorkbook(const QString& path) {
         if (!types) {
             return types.problem();
         }
-        if (types->contains("spreadsheetml.sheet.main+xml") || types->contains("spreadsheetml.template.main+xml") ||
+        if (types->contains("spreadsheetml.sheet.main+xml") ||
+            types->contains("spreadsheetml.template.main+xml") ||
             types->contains("ms-excel.sheet.macroEnabled.main+xml") ||
             types->contains("ms-excel.template.macroEnabled.main+xml")) {
             return openXlsx(path);
@@ -57,9 +58,11 @@ Outcome<std::unique_ptr<Workbook>> openZipWorkbook(const QString& path) {
         if (isOdsMimeType(*type)) {
             return openOds(path);
         }
-        return unknown(path, QStringLiteral("an OpenDocument file of type %1").arg(QString::fromUtf8(type->trimmed())));
+        return unknown(
+            path, QStringLiteral("an OpenDocument file of type %1").arg(QString::fromUtf8(type->trimmed())));
     }
-    if (package.contains(QStringLiteral("content.xml")) && package.contains(QStringLiteral("META-INF/manifest.xml"))) {
+    if (package.contains(QStringLiteral("content.xml")) &&
+        package.contains(QStringLiteral("META-INF/manifest.xml"))) {
         Outcome<QByteArray> manifest = package.read(QStringLiteral("META-INF/manifest.xml"));
         if (manifest && manifest->contains("application/vnd.oasis.opendocument.spreadsheet")) {
             return openOds(path);
@@ -177,7 +180,8 @@ Outcome<std::unique_ptr<Workbook>> openWorkbook(const QString& path) {
         break;
     }
     if (head.startsWith("PK")) {
-        return Opened::failure(messages::damaged(path), QStringLiteral("a zip archive without a valid first entry"));
+        return Opened::failure(messages::damaged(path),
+                               QStringLiteral("a zip archive without a valid first entry"));
     }
     return unknown(path, QStringLiteral("binary content of no known kind"));
 }

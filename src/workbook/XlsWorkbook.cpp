@@ -84,7 +84,8 @@ Outcome<> XlsWorkbook::open() {
         return damaged(freexlError(rc));
     }
     unsigned int info = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
+    if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
+        info == FREEXL_BIFF_OBFUSCATED) {
         return Problem{messages::passwordProtected(m_path), QStringLiteral("the workbook is encrypted")};
     }
     unsigned int sheets = 0;
@@ -105,7 +106,8 @@ Outcome<Sheet> XlsWorkbook::sheet(int index) const {
     if (index < 0 || index >= m_sheetNames.size()) {
         return badSheet(index);
     }
-    if (int rc = freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)); rc != FREEXL_OK) {
+    if (int rc = freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index));
+        rc != FREEXL_OK) {
         return damaged(freexlError(rc));
     }
     unsigned int rows = 0;

@@ -108,7 +108,8 @@ Outcome<QHash<QString, Relationship>> readRelationships(const ZipPackage& zip, c
         }
     }
     if (xml.hasError()) {
-        return Outcome<QHash<QString, Relationship>>::failure(messages::damaged(zip.path()), xmlProblem(relsPart, xml));
+        return Outcome<QHash<QString, Relationship>>::failure(messages::damaged(zip.path()),
+                                                              xmlProblem(relsPart, xml));
     }
     return rels;
 }
@@ -160,7 +161,8 @@ Outcome<> XlsxWorkbook::load() {
     // The workbook part is named by the package's relationships; packages without them use the usual name.
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     if (m_zip->contains(QStringLiteral("_rels/.rels"))) {
-        Outcome<QHash<QString, Relationship>> root = readRelationships(*m_zip, QStringLiteral("_rels/.rels"), {});
+        Outcome<QHash<QString, Relationship>> root =
+            readRelationships(*m_zip, QStringLiteral("_rels/.rels"), {});
         if (!root) {
             return root.problem();
         }
@@ -206,7 +208,8 @@ Outcome<> XlsxWorkbook::readWorkbookPart(const QString& part) {
     if (xml.hasError()) {
         return damaged(xmlProblem(part, xml));
     }
-    Outcome<QHash<QString, Relationship>> rels = readRelationships(*m_zip, relationshipsPartOf(part), folderOf(part));
+    Outcome<QHash<QString, Relationship>> rels =
+        readRelationships(*m_zip, relationshipsPartOf(part), folderOf(part));
     if (!rels) {
         return rels.problem();
     }
@@ -258,7 +261,8 @@ Outcome<> XlsxWorkbook::readStyles(const QString& part) {
         }
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == u"numFmt") {
-            custom.insert(a.value(QLatin1StringView("numFmtId")).toInt(), kindOfFormatCode(a.value(QLatin1StringView("formatCode"))));
+            custom.insert(a.value(QLatin1StringView("numFmtId")).toInt(),
+                          kindOfFormatCode(a.value(QLatin1StringView("formatCode"))));
         } else if (xml.name() == u"cellXfs") {
             inCellFormats = true;
         } else if (inCellFormats && xml.name() == u"xf") {
@@ -283,7 +287,8 @@ Outcome<> XlsxWorkbook::readSharedStrings(const QString& part) {
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
             if (xml.name() == u"sst") {
-                m_sharedStrings.reserve(size_t(std::clamp(xml.attributes().value(QLatin1StringView("uniqueCount")).toInt(), 0, 1 << 20)));
+                m_sharedStrings.reserve(size_t(std::clamp(
+                    xml.attributes().value(QLatin1StringView("uniqueCount")).toInt(), 0, 1 << 20)));
             } else if (xml.name() == u"si") {
                 m_sharedStrings.push_back(readStringItem(xml));
             }
@@ -359,7 +364,9 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
                 continue;
             }
             if (!m_hasSharedStrings) {
-                return damaged(QStringLiteral("%1 uses shared strings, but the workbook has no shared-strings part").arg(part));
+                return damaged(
+                    QStringLiteral("%1 uses shared strings, but the workbook has no shared-strings part")
+                        .arg(part));
             }
             bool ok = false;
             const int i = value.toInt(&ok);
@@ -373,7 +380,8 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
             if (value.isEmpty()) {
                 continue;
             }
-            text = booleanText(value.trimmed() == u"1" || value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0);
+            text = booleanText(value.trimmed() == u"1" ||
+                               value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0);
         } else if (type == u"str" || type == u"e") {
             text = unescaped(value);
         } else if (type == u"d") {
@@ -381,12 +389,14 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
         } else if (!value.isEmpty()) {
             bool ok = false;
             const double number = value.toDouble(&ok);
-            const NumberKind kind =
-                style >= 0 && size_t(style) < m_styleKinds.size() ? m_styleKinds[size_t(style)] : NumberKind::Number;
+            const NumberKind kind = style >= 0 && size_t(style) < m_styleKinds.size()
+                                        ? m_styleKinds[size_t(style)]
+                                        : NumberKind::Number;
             text = ok ? serialText(number, kind, m_date1904) : value;
         }
         if (!builder.set(row, column, text)) {
-            return Problem{messages::tooLarge(m_path), QStringLiteral("%1: cell beyond the largest sheet").arg(part)};
+            return Problem{messages::tooLarge(m_path),
+                           QStringLiteral("%1: cell beyond the largest sheet").arg(part)};
         }
     }
     if (xml.hasError()) {

@@ -42,7 +42,8 @@ bool ZipPackage::contains(const QString& part) const {
 
 Outcome<QByteArray> ZipPackage::read(const QString& part) const {
     const auto damaged = [&](const QString& why) {
-        return Outcome<QByteArray>::failure(messages::damaged(m_path), QStringLiteral("%1: %2").arg(part, why));
+        return Outcome<QByteArray>::failure(messages::damaged(m_path),
+                                            QStringLiteral("%1: %2").arg(part, why));
     };
     const auto name = m_names.constFind(part.toLower());
     if (name == m_names.constEnd()) {
@@ -67,8 +68,9 @@ Outcome<QByteArray> ZipPackage::read(const QString& part) const {
 }
 
 QString resolvePartName(const QString& sourceFolder, const QString& target) {
-    QString joined = target.startsWith(u'/') ? target.mid(1)
-                                             : (sourceFolder.isEmpty() ? target : sourceFolder + u'/' + target);
+    QString joined = target.startsWith(u'/')
+                         ? target.mid(1)
+                         : (sourceFolder.isEmpty() ? target : sourceFolder + u'/' + target);
     QStringList parts;
     for (const QString& p : joined.split(u'/', Qt::SkipEmptyParts)) {
         if (p == QLatin1String("..")) {

@@ -6,10 +6,13 @@
 #include "storage/CourseSchema.h"
 #include "storage/Database.h"
 #include "storage/TextCipher.h"
+#include "storage/UserLibrary.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -28,6 +31,32 @@ inline const lb::TextCipher& sentenceCipher() {
     static const lb::TextCipher cipher(kSentenceKey);
     return cipher;
 }
+
+// The learner's two libraries on a user file, with the test keys.
+inline lb::UserLibrary userWords(const lb::Database& db) {
+    return lb::UserLibrary(db, lb::userWordLibrary(), wordCipher());
+}
+inline lb::UserLibrary userSentences(const lb::Database& db) {
+    return lb::UserLibrary(db, lb::userSentenceLibrary(), sentenceCipher());
+}
+
+// A test with a fresh user file for every test function (and every row of its data), open as "User_Data":
+// call createUserFile() from init() and close m_db in cleanup().
+class UserFileTest : public QObject {
+protected:
+    QTemporaryDir m_dir;
+    QString m_path;
+    lb::Database m_db{QStringLiteral("User_Data")};
+
+    lb::UserLibrary words() const { return userWords(m_db); }
+    lb::UserLibrary sentences() const { return userSentences(m_db); }
+    void createUserFile() {
+        m_path = QDir(m_dir.path()).filePath(QStringLiteral("u_%1.dat").arg(QTest::currentTestFunction()));
+        QFile::remove(m_path);
+        QVERIFY(m_db.open(m_path, lb::OpenMode::ReadWriteCreate).ok());
+        QVERIFY(lb::createCourseTables(m_db, lb::CourseFile::UserFile).ok());
+    }
+};
 
 // A clip: bytes of every value, zeros included, so a text conversion anywhere would show.
 inline QByteArray clip(int seed, int size = 64) {
@@ -112,8 +141,9 @@ inline QString dumpTables(const lb::Database& db, const QStringList& tables) {
 
 // The tables of the user file.
 inline QString dumpUserFile(const lb::Database& db) {
-    return dumpTables(db, {QStringLiteral("TB_cUnit"), QStringLiteral("TB_cLesson"), QStringLiteral("TB_Word"),
-                           QStringLiteral("TB_jUnit"), QStringLiteral("TB_jLesson"), QStringLiteral("TB_Sentence")});
+    return dumpTables(db, {QStringLiteral("TB_cUnit"), QStringLiteral("TB_cLesson"),
+                           QStringLiteral("TB_Word"), QStringLiteral("TB_jUnit"),
+                           QStringLiteral("TB_jLesson"), QStringLiteral("TB_Sentence")});
 }
 
 inline QByteArray fileBytes(const QString& path) {

@@ -38,7 +38,7 @@ class UserGroupModelTest : public QObject {
     Database m_db{QStringLiteral("User_Data")};
     const QString m_group = QStringLiteral("大组第1组");
 
-    UserLibrary words() const { return UserLibrary(m_db, lb::userWordLibrary(), lbtest::wordCipher()); }
+    UserLibrary words() const { return lbtest::userWords(m_db); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -54,12 +54,15 @@ private Q_SLOTS:
             const QString kana = QString::fromUtf8(kKana[k]);
             QVERIFY(lib.addItem(QStringLiteral("大组"), m_group,
                                 {k == 4 ? QString() : QString::fromUtf8(kKanji[k]) + QString::number(i),
-                                 k == 4 ? QStringLiteral("ニホンゴ") : kana, QString::fromUtf8(kRoman[k]).toUpper(),
-                                 QStringLiteral("名词"), QString::fromUtf8(kMeaning[k]) + QString::number(i)})
+                                 k == 4 ? QStringLiteral("ニホンゴ") : kana,
+                                 QString::fromUtf8(kRoman[k]).toUpper(), QStringLiteral("名词"),
+                                 QString::fromUtf8(kMeaning[k]) + QString::number(i)})
                         .ok());
         }
         // Rows of another group in between, so IDs of the group are not contiguous.
-        QVERIFY(lib.addItem(QStringLiteral("别的"), QStringLiteral("别的第1组"), {"外", "そと", "soto", "名", "外面"}).ok());
+        QVERIFY(lib.addItem(QStringLiteral("别的"), QStringLiteral("别的第1组"),
+                            {"外", "そと", "soto", "名", "外面"})
+                    .ok());
         QVERIFY(lib.addItem(QStringLiteral("大组"), m_group, {"最後", "さいご", "saigo", "名", "最后"}).ok());
         QVERIFY(tx.commit().ok());
     }

@@ -36,24 +36,12 @@ QStringList word(const QString& h, const QString& k, const QString& m, const QSt
 
 } // namespace
 
-class UserLibraryTest : public QObject {
+class UserLibraryTest : public lbtest::UserFileTest {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    QString m_path;
-    Database m_db{QStringLiteral("User_Data")};
-
-    UserLibrary words() const { return UserLibrary(m_db, lb::userWordLibrary(), lbtest::wordCipher()); }
-    UserLibrary sentences() const {
-        return UserLibrary(m_db, lb::userSentenceLibrary(), lbtest::sentenceCipher());
-    }
 
 private Q_SLOTS:
     void init() {
-        m_path = QDir(m_dir.path()).filePath(QStringLiteral("u_%1.dat").arg(QTest::currentTestFunction()));
-        QFile::remove(m_path);
-        QVERIFY(m_db.open(m_path, OpenMode::ReadWriteCreate).ok());
-        QVERIFY(lb::createCourseTables(m_db, lb::CourseFile::UserFile).ok());
+        createUserFile();
         QVERIFY(words().addUnit(QStringLiteral("动物"))->done());
         QVERIFY(sentences().addUnit(QStringLiteral("问候"))->done());
     }
@@ -65,18 +53,23 @@ private Q_SLOTS:
         QTest::addColumn<lb::EntryProblem>("problem");
         QTest::addColumn<int>("focus");
         QTest::addColumn<QString>("balloon");
-        QTest::newRow("kanji and kana") << false << word("猫", "ねこ", "猫") << lb::EntryProblem::None << -1 << QString();
-        QTest::newRow("kana only") << false << word("", "する", "做") << lb::EntryProblem::None << -1 << QString();
-        QTest::newRow("kanji only") << false << word("猫", "", "猫") << lb::EntryProblem::None << -1 << QString();
-        QTest::newRow("neither, with a meaning")
-            << false << word("", "", "做") << lb::EntryProblem::NoKey << 1 << QStringLiteral("单词最少要输入假名！");
-        QTest::newRow("neither, only blanks")
-            << false << word(" \t", "　", "做") << lb::EntryProblem::NoKey << 1 << QStringLiteral("单词最少要输入假名！");
+        QTest::newRow("kanji and kana")
+            << false << word("猫", "ねこ", "猫") << lb::EntryProblem::None << -1 << QString();
+        QTest::newRow("kana only") << false << word("", "する", "做") << lb::EntryProblem::None << -1
+                                   << QString();
+        QTest::newRow("kanji only") << false << word("猫", "", "猫") << lb::EntryProblem::None << -1
+                                    << QString();
+        QTest::newRow("neither, with a meaning") << false << word("", "", "做") << lb::EntryProblem::NoKey
+                                                 << 1 << QStringLiteral("单词最少要输入假名！");
+        QTest::newRow("neither, only blanks") << false << word(" \t", "　", "做") << lb::EntryProblem::NoKey
+                                              << 1 << QStringLiteral("单词最少要输入假名！");
         QTest::newRow("no meaning") << false << word("猫", "ねこ", "  ") << lb::EntryProblem::NoMeaning << 4
                                     << QStringLiteral("请输入单词的词意！");
         QTest::newRow("neither and no meaning: the kana comes first")
-            << false << word("", "", "") << lb::EntryProblem::NoKey << 1 << QStringLiteral("单词最少要输入假名！");
-        QTest::newRow("sentence") << true << QStringList{"おはよう。", "早上好。"} << lb::EntryProblem::None << -1 << QString();
+            << false << word("", "", "") << lb::EntryProblem::NoKey << 1
+            << QStringLiteral("单词最少要输入假名！");
+        QTest::newRow("sentence") << true << QStringList{"おはよう。", "早上好。"} << lb::EntryProblem::None
+                                  << -1 << QString();
         QTest::newRow("sentence, no text: focus only")
             << true << QStringList{" ", "早上好。"} << lb::EntryProblem::NoKey << 0 << QString();
         QTest::newRow("sentence, no meaning: focus only")
@@ -112,8 +105,9 @@ private Q_SLOTS:
                  QStringList({c.encipher("猫", lb::CodePage::Japanese932), "<null>"}));
         QCOMPARE(column(m_db, "SELECT CiYi FROM TB_Word ORDER BY ID").first(),
                  c.encipher("猫，猫咪", lb::CodePage::Chinese936));
-        QCOMPARE(column(m_db, "SELECT Roman || '/' || CiXing || '/' || Book || '/' || Unit || '/' || Lesson FROM "
-                              "TB_Word ORDER BY ID")
+        QCOMPARE(column(m_db,
+                        "SELECT Roman || '/' || CiXing || '/' || Book || '/' || Unit || '/' || Lesson FROM "
+                        "TB_Word ORDER BY ID")
                      .first(),
                  QStringLiteral("neko/名/用户词库/动物/动物第1组"));
 
@@ -126,7 +120,7 @@ private Q_SLOTS:
         const Case cases[] = {
             {word(" 猫", "びょう", "猫"), group, true, "单词『猫』已经存在，是否还要增加到单词库中？"},
             {word("", " する ", "做"), group, true, "单词『する』已经存在，是否还要增加到单词库中？"},
-            {word("犬", "する", "狗"), group, false, ""}, // the key is the kanji, which is new
+            {word("犬", "する", "狗"), group, false, ""},       // the key is the kanji, which is new
             {word("猫", "ねこ", "猫"), "动物第2组", false, ""}, // another group
             {word("ねこ", "", "猫"), group, false, ""},         // the kana as kanji is another key
         };
@@ -156,12 +150,12 @@ private Q_SLOTS:
             QString asksAbout; // empty: no question
         };
         const Case cases[] = {
-            {cat, word("猫", "ねこ", "小猫"), ""},           // same key, another row has it too
-            {cat, word(" 猫 ", "ネコ", "猫"), ""},           // the same after trimming
-            {dog, word("猫", "いぬ", "狗"), "猫"},           // a real duplicate
-            {dog, word("狼", "いぬ", "狗"), ""},             // a new key
-            {kanaOnly, word("桜", "さくら", "樱花"), ""},    // the key moves from kana to kanji: tested, none
-            {kanaOnly, word("", "ねこ", "樱花"), "ねこ"},    // the kana of a word with kanji counts too
+            {cat, word("猫", "ねこ", "小猫"), ""},        // same key, another row has it too
+            {cat, word(" 猫 ", "ネコ", "猫"), ""},        // the same after trimming
+            {dog, word("猫", "いぬ", "狗"), "猫"},        // a real duplicate
+            {dog, word("狼", "いぬ", "狗"), ""},          // a new key
+            {kanaOnly, word("桜", "さくら", "樱花"), ""}, // the key moves from kana to kanji: tested, none
+            {kanaOnly, word("", "ねこ", "樱花"), "ねこ"}, // the kana of a word with kanji counts too
             {catAgain, word("犬", "ねこ", "猫"), "犬"},
         };
         for (const Case& k : cases) {
@@ -169,9 +163,10 @@ private Q_SLOTS:
             lb::Outcome<lb::SavePlan> plan = lib.planSave(EditMode::Editing, group, k.texts, start);
             QVERIFY(plan.ok());
             QCOMPARE(plan->askDuplicate, !k.asksAbout.isEmpty());
-            QCOMPARE(plan->question, k.asksAbout.isEmpty()
-                                         ? QString()
-                                         : QStringLiteral("单词『%1』已经存在，是否将修改后的单词保存？").arg(k.asksAbout));
+            QCOMPARE(plan->question,
+                     k.asksAbout.isEmpty()
+                         ? QString()
+                         : QStringLiteral("单词『%1』已经存在，是否将修改后的单词保存？").arg(k.asksAbout));
         }
         // The test leaves the edited row out, so a row never finds itself.
         const lb::DuplicateKey key{0, QStringLiteral("犬")};
@@ -183,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(lib.item(dog)->texts, word("狼", "おおかみ", "狼"));
         QCOMPARE(lib.item(cat)->texts, word("猫", "ねこ", "猫"));
         QVERIFY(lib.deleteItem(dog).ok());
-        QVERIFY(!lib.updateItem(dog, unit, group, word("狼", "おおかみ", "狼")).ok()); // gone: a failure, not a no-op
+        QVERIFY(!lib.updateItem(dog, unit, group, word("狼", "おおかみ", "狼"))
+                     .ok()); // gone: a failure, not a no-op
     }
 
     void sentencesUseTheirOwnKeyAndQuestions() {
@@ -214,7 +210,8 @@ private Q_SLOTS:
     void itemsComeDecipheredInOrder() {
         const UserLibrary lib = words();
         for (int i = 0; i < 5; ++i) {
-            QVERIFY(lib.addItem("动物", "动物第1组", word(QString(), QStringLiteral("かな%1").arg(i), "意思")).ok());
+            QVERIFY(lib.addItem("动物", "动物第1组", word(QString(), QStringLiteral("かな%1").arg(i), "意思"))
+                        .ok());
         }
         QVERIFY(lib.addItem("动物", "动物第2组", word("別", "べつ", "另外")).ok());
         // A value that does not decipher reads as empty.
@@ -243,11 +240,14 @@ private Q_SLOTS:
             {"add unit, blank", lib.addUnit(" 　"), K::EmptyName, "单元名称不能为空！"},
             {"add unit, taken", lib.addUnit(" 动物 "), K::NameTaken, "『 动物 』已经存在，请重新输入！"},
             {"rename unit, blank", lib.renameUnit("动物", ""), K::EmptyName, "单元名称不能为空！"},
-            {"rename unit, taken", lib.renameUnit("动物", "植物"), K::NameTaken, "『 植物 』已经存在，请重新输入！"},
+            {"rename unit, taken", lib.renameUnit("动物", "植物"), K::NameTaken,
+             "『 植物 』已经存在，请重新输入！"},
             {"rename unit, same", lib.renameUnit("动物", "动物 "), K::Unchanged, ""},
             {"add group, blank", lib.addGroup("动物", ""), K::EmptyName, "组名称不能为空！"},
-            {"add group, taken", lib.addGroup("动物", "复习"), K::NameTaken, "『 复习 』已经存在，请重新输入！"},
-            {"rename group, blank", lib.renameGroup("动物", "动物复习", " "), K::EmptyName, "组名称不能为空！"},
+            {"add group, taken", lib.addGroup("动物", "复习"), K::NameTaken,
+             "『 复习 』已经存在，请重新输入！"},
+            {"rename group, blank", lib.renameGroup("动物", "动物复习", " "), K::EmptyName,
+             "组名称不能为空！"},
             {"rename group, taken", lib.renameGroup("动物", "动物复习", "第1组"), K::NameTaken,
              "『 第1组 』已经存在，请重新输入！"},
             {"rename group, same", lib.renameGroup("动物", "动物复习", "复习"), K::Unchanged, ""},
@@ -319,9 +319,10 @@ private Q_SLOTS:
         for (const char* g : {"A第1组", "A复习"}) {
             QVERIFY(lib.addItem("A", g, word("一", "いち", "一")).ok());
         }
-        QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
-                              .arg(trigger))
-                    .ok());
+        QVERIFY(
+            m_db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+                          .arg(trigger))
+                .ok());
         const QString before = lbtest::dumpUserFile(m_db);
         lb::Outcome<NameChange> outcome = [&] {
             switch (operation) {
@@ -340,7 +341,8 @@ private Q_SLOTS:
         QVERIFY(!outcome.ok());
         QVERIFY2(outcome.problem().message.contains(QStringLiteral("用户库保持原样")),
                  qPrintable(outcome.problem().message));
-        QVERIFY2(outcome.problem().detail.contains(QStringLiteral("disk full")), qPrintable(outcome.problem().detail));
+        QVERIFY2(outcome.problem().detail.contains(QStringLiteral("disk full")),
+                 qPrintable(outcome.problem().detail));
         QCOMPARE(lbtest::dumpUserFile(m_db), before);
         QVERIFY(!m_db.inTransaction());
     }
@@ -411,10 +413,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("renamed");
-        QTest::newRow("quote") << "O'Neil" << "it's" << "O''Neil";
-        QTest::newRow("semicolon") << "a;b" << "c; DROP TABLE TB_Word" << "x;y";
-        QTest::newRow("percent") << "100%" << "%_%" << "50%";
-        QTest::newRow("comment") << "x -- y" << "--" << "'); DELETE FROM TB_cUnit; --";
+        QTest::newRow("quote") << "O'Neil"
+                               << "it's"
+                               << "O''Neil";
+        QTest::newRow("semicolon") << "a;b"
+                                   << "c; DROP TABLE TB_Word"
+                                   << "x;y";
+        QTest::newRow("percent") << "100%"
+                                 << "%_%"
+                                 << "50%";
+        QTest::newRow("comment") << "x -- y"
+                                 << "--"
+                                 << "'); DELETE FROM TB_cUnit; --";
     }
     void namesWithSqlCharactersRoundTrip() {
         QFETCH(QString, unit);

@@ -49,10 +49,10 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 struct Xlsx {
     QList<QPair<QString, QByteArray>> sheets;
     QList<QByteArray> sharedItems;
-    bool sharedStringsPart = true;    // false: the relationship names a part the package lacks
+    bool sharedStringsPart = true; // false: the relationship names a part the package lacks
     QByteArray styles;
     bool date1904 = false;
-    bool chartSheet = false;          // a chart sheet after the worksheets
+    bool chartSheet = false; // a chart sheet after the worksheets
 };
 
 inline void writeXlsx(const QString& path, const Xlsx& x) {
@@ -60,38 +60,45 @@ inline void writeXlsx(const QString& path, const Xlsx& x) {
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     QByteArray types = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"rels\" "
+                       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                        "<Override PartName=\"/xl/workbook.xml\" "
-                       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>";
-    QByteArray rootRels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                          "relationships\"><Relationship Id=\"rId1\" Type=\"" + rel +
-                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+                       "ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>";
+    QByteArray rootRels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+        rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
     QByteArray workbook = "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">" +
                           (x.date1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>") + "<sheets>";
-    QByteArray wbRels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                        "relationships\">";
+    QByteArray wbRels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\">";
     Parts parts;
     int n = 0;
     for (const auto& [name, data] : x.sheets) {
         ++n;
-        workbook += "<sheet name=\"" + name.toUtf8() + "\" sheetId=\"" + QByteArray::number(n) + "\" r:id=\"rIdS" +
-                    QByteArray::number(n) + "\"/>";
+        workbook += "<sheet name=\"" + name.toUtf8() + "\" sheetId=\"" + QByteArray::number(n) +
+                    "\" r:id=\"rIdS" + QByteArray::number(n) + "\"/>";
         // Relative and absolute targets both occur.
-        wbRels += "<Relationship Id=\"rIdS" + QByteArray::number(n) + "\" Type=\"" + rel + "/worksheet\" Target=\"" +
-                  (n % 2 ? "worksheets/sheet" : "/xl/worksheets/sheet") + QByteArray::number(n) + ".xml\"/>";
+        wbRels += "<Relationship Id=\"rIdS" + QByteArray::number(n) + "\" Type=\"" + rel +
+                  "/worksheet\" Target=\"" + (n % 2 ? "worksheets/sheet" : "/xl/worksheets/sheet") +
+                  QByteArray::number(n) + ".xml\"/>";
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(n),
-                      "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheetData>" +
-                          data + "</sheetData></worksheet>"});
+                      "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                          "\"><sheetData>" + data + "</sheetData></worksheet>"});
     }
     if (x.chartSheet) {
         workbook += "<sheet name=\"图表\" sheetId=\"99\" r:id=\"rIdC\"/>";
-        wbRels += "<Relationship Id=\"rIdC\" Type=\"" + rel + "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>";
+        wbRels +=
+            "<Relationship Id=\"rIdC\" Type=\"" + rel + "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>";
         parts.append({QStringLiteral("xl/chartsheets/sheet1.xml"), "<chartsheet xmlns=\"" + main + "\"/>"});
     }
     workbook += "</sheets></workbook>";
     if (!x.sharedItems.isEmpty() || !x.sharedStringsPart) {
-        wbRels += "<Relationship Id=\"rIdSS\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+        wbRels +=
+            "<Relationship Id=\"rIdSS\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
         if (x.sharedStringsPart) {
             QByteArray sst = "<?xml version=\"1.0\"?><sst xmlns=\"" + main + "\" count=\"" +
                              QByteArray::number(x.sharedItems.size()) + "\">";
@@ -103,8 +110,8 @@ inline void writeXlsx(const QString& path, const Xlsx& x) {
     }
     if (!x.styles.isEmpty()) {
         wbRels += "<Relationship Id=\"rIdST\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
-        parts.append({QStringLiteral("xl/styles.xml"),
-                      "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + main + "\">" + x.styles + "</styleSheet>"});
+        parts.append({QStringLiteral("xl/styles.xml"), "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + main +
+                                                           "\">" + x.styles + "</styleSheet>"});
     }
     wbRels += "</Relationships>";
     parts.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), wbRels});
@@ -120,19 +127,22 @@ inline QByteArray odsContent(const QByteArray& tables) {
            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\"><office:body><office:spreadsheet>" +
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "office:version=\"1.3\"><office:body><office:spreadsheet>" +
            tables + "</office:spreadsheet></office:body></office:document-content>";
 }
 
 inline void writeOds(const QString& path, const QByteArray& tables) {
-    writeZip(path, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                    {QStringLiteral("content.xml"), odsContent(tables)},
-                    {QStringLiteral("META-INF/manifest.xml"),
-                     "<?xml version=\"1.0\"?><manifest:manifest "
-                     "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"><manifest:file-entry "
-                     "manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
-                     "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-                     "</manifest:manifest>"}});
+    writeZip(
+        path,
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+         {QStringLiteral("content.xml"), odsContent(tables)},
+         {QStringLiteral("META-INF/manifest.xml"),
+          "<?xml version=\"1.0\"?><manifest:manifest "
+          "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"><manifest:file-entry "
+          "manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+          "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+          "</manifest:manifest>"}});
 }
 
 // A one-sheet .xlsx of plain text cells, every cell an inline string (rows of columns).

@@ -54,8 +54,8 @@ Sheet numberedWords(int n, bool header) {
         rows << QStringList{"漢字", "仮名", "ローマ字", "品詞", "词意"};
     }
     for (int i = 1; i <= n; ++i) {
-        rows << QStringList{QStringLiteral("語%1").arg(i), QStringLiteral("ご%1").arg(i), QStringLiteral("go%1").arg(i),
-                            "名", QStringLiteral("词%1").arg(i)};
+        rows << QStringList{QStringLiteral("語%1").arg(i), QStringLiteral("ご%1").arg(i),
+                            QStringLiteral("go%1").arg(i), "名", QStringLiteral("词%1").arg(i)};
     }
     return sheetOf(rows);
 }
@@ -72,18 +72,10 @@ ImportRequest wordsInto(const QString& unit, const QString& group = {}, bool ski
 
 } // namespace
 
-class WorkbookImportTest : public QObject {
+class WorkbookImportTest : public lbtest::UserFileTest {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    QString m_path;
-    Database m_db{QStringLiteral("User_Data")};
-
-    UserLibrary words() const { return UserLibrary(m_db, lb::userWordLibrary(), lbtest::wordCipher()); }
-    UserLibrary sentences() const {
-        return UserLibrary(m_db, lb::userSentenceLibrary(), lbtest::sentenceCipher());
-    }
-    ImportResult run(const Sheet& sheet, const ImportRequest& request, const lb::import::ImportProgress& progress = {},
+    ImportResult run(const Sheet& sheet, const ImportRequest& request,
+                     const lb::import::ImportProgress& progress = {},
                      const std::atomic_bool* cancel = nullptr) {
         const lb::TextCipher& cipher =
             request.library == lb::Library::Word ? lbtest::wordCipher() : lbtest::sentenceCipher();
@@ -99,10 +91,7 @@ class WorkbookImportTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_path = QDir(m_dir.path()).filePath(QStringLiteral("u_%1.dat").arg(QTest::currentTestFunction()));
-        QFile::remove(m_path);
-        QVERIFY(m_db.open(m_path, OpenMode::ReadWriteCreate).ok());
-        QVERIFY(lb::createCourseTables(m_db, lb::CourseFile::UserFile).ok());
+        createUserFile();
         // Unit U with the group every unit has, already holding two words; a sentence unit S.
         QVERIFY(words().addUnit("U")->done());
         QVERIFY(words().addItem("U", "U第1组", {"前", "まえ", "mae", "名", "前面"}).ok());
@@ -122,10 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QList<int> all{0, 1, 2, 3, 4};
         const auto U = ImportTarget::Unit, G = ImportTarget::Group;
-        QTest::newRow("no file, unit dialog") << false << U << " " << 0 << QList<int>{} << ImportCheck::NoFile << -1
-                                              << "请点击这里，选择Execl词库文件!";
-        QTest::newRow("no file, group dialog") << false << G << "" << 40 << all << ImportCheck::NoFile << -1
-                                               << "请选择Execl词库文件!";
+        QTest::newRow("no file, unit dialog") << false << U << " " << 0 << QList<int>{} << ImportCheck::NoFile
+                                              << -1 << "请点击这里，选择Execl词库文件!";
+        QTest::newRow("no file, group dialog")
+            << false << G << "" << 40 << all << ImportCheck::NoFile << -1 << "请选择Execl词库文件!";
         QTest::newRow("no rows") << false << U << "a.xlsx" << 0 << QList<int>{} << ImportCheck::NoRows << -1
                                  << "没有可用的单词进行导入！";
         QTest::newRow("no kanji column") << false << U << "a.xlsx" << 3 << QList<int>{-1, 1, 2, 3, 4}
@@ -137,16 +126,18 @@ private Q_SLOTS:
                                            << ImportCheck::FieldNotMapped << 4 << "请选择要导入的“词意”字段!";
         QTest::newRow("romaji and part of speech may stay empty")
             << false << G << "a.xlsx" << 3 << QList<int>{0, 1, -1, -1, 4} << ImportCheck::Passed << -1 << "";
-        QTest::newRow("sentences, no file") << true << U << "" << 3 << QList<int>{0, 1} << ImportCheck::NoFile << -1
-                                            << "请选择Execl句子文件!";
-        QTest::newRow("sentences, no rows") << true << G << "a.csv" << 0 << QList<int>{0, 1} << ImportCheck::NoRows
-                                            << -1 << "没有可用的句子进行导入！";
-        QTest::newRow("sentences, no sentence column") << true << G << "a.csv" << 3 << QList<int>{-1, -1}
-                                                       << ImportCheck::FieldNotMapped << 0 << "请选择要导入句子的字段!";
-        QTest::newRow("sentences, no meaning column") << true << G << "a.csv" << 3 << QList<int>{1, -1}
-                                                      << ImportCheck::FieldNotMapped << 1 << "请选择要导入句意的字段!";
-        QTest::newRow("sentences, ready") << true << U << "a.csv" << 3 << QList<int>{1, 0} << ImportCheck::Passed << -1
-                                          << "";
+        QTest::newRow("sentences, no file") << true << U << "" << 3 << QList<int>{0, 1} << ImportCheck::NoFile
+                                            << -1 << "请选择Execl句子文件!";
+        QTest::newRow("sentences, no rows") << true << G << "a.csv" << 0 << QList<int>{0, 1}
+                                            << ImportCheck::NoRows << -1 << "没有可用的句子进行导入！";
+        QTest::newRow("sentences, no sentence column")
+            << true << G << "a.csv" << 3 << QList<int>{-1, -1} << ImportCheck::FieldNotMapped << 0
+            << "请选择要导入句子的字段!";
+        QTest::newRow("sentences, no meaning column")
+            << true << G << "a.csv" << 3 << QList<int>{1, -1} << ImportCheck::FieldNotMapped << 1
+            << "请选择要导入句意的字段!";
+        QTest::newRow("sentences, ready")
+            << true << U << "a.csv" << 3 << QList<int>{1, 0} << ImportCheck::Passed << -1 << "";
     }
     void checksInOrder() {
         QFETCH(bool, sentence);
@@ -154,9 +145,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, rows);
         QFETCH(QList<int>, columns);
-        const lb::import::ImportSpec& spec = sentence ? lb::import::sentenceImport() : lb::import::wordImport();
-        const lb::import::ImportCheckResult r =
-            lb::import::checkImport(spec, target, file, rows, std::vector<int>(columns.begin(), columns.end()));
+        const lb::import::ImportSpec& spec =
+            sentence ? lb::import::sentenceImport() : lb::import::wordImport();
+        const lb::import::ImportCheckResult r = lb::import::checkImport(
+            spec, target, file, rows, std::vector<int>(columns.begin(), columns.end()));
         QTEST(r.check, "check");
         QTEST(r.field, "field");
         QTEST(r.message, "message");
@@ -189,7 +181,8 @@ private Q_SLOTS:
         QCOMPARE(first[5].texts, QStringList({"", "する", "suru", "动3", "做"}));
         // A word without kanji has no kanji value at all; a word without a meaning has an empty one.
         QCOMPARE(column("SELECT count(*) FROM TB_Word WHERE HanZhi IS NULL"), QStringList{"4"});
-        QCOMPARE(column("SELECT count(*) FROM TB_Word WHERE CiYi IS NULL OR JiaMing IS NULL"), QStringList{"0"});
+        QCOMPARE(column("SELECT count(*) FROM TB_Word WHERE CiYi IS NULL OR JiaMing IS NULL"),
+                 QStringList{"0"});
         bool man = false;
         for (const QString& g : *lib.groups("U")) {
             for (const lb::UserItem& item : *lib.items(g)) {
@@ -209,15 +202,18 @@ private Q_SLOTS:
         const ImportResult r = run(numberedWords(40, true), wordsInto("U", {}, false));
         QCOMPARE(r.report.added, 41);
         QCOMPARE(groupSizes(words(), "U"), QList<int>({17, 15, 11}));
-        QCOMPARE(words().items("U第1组")->at(2).texts, QStringList({"漢字", "仮名", "ローマ字", "品詞", "词意"}));
+        QCOMPARE(words().items("U第1组")->at(2).texts,
+                 QStringList({"漢字", "仮名", "ローマ字", "品詞", "词意"}));
 
         // The sample's header is in simplified Chinese, which the Japanese fields' code page lacks: the
         // import says so for row 1 and keeps nothing, instead of storing a garbled word.
         const QString before = lbtest::dumpUserFile(m_db);
-        const ImportResult sample = run(sampleSheet("lingobird-import-sample.xlsx", 0), wordsInto("U", {}, false));
+        const ImportResult sample =
+            run(sampleSheet("lingobird-import-sample.xlsx", 0), wordsInto("U", {}, false));
         QCOMPARE(sample.status, ImportStatus::Failed);
-        QVERIFY2(sample.problem.message.startsWith(QStringLiteral("第 1 行“汉字”中的字符“汉”不能保存到用户库")),
-                 qPrintable(sample.problem.message));
+        QVERIFY2(
+            sample.problem.message.startsWith(QStringLiteral("第 1 行“汉字”中的字符“汉”不能保存到用户库")),
+            qPrintable(sample.problem.message));
         QCOMPARE(lbtest::dumpUserFile(m_db), before);
     }
 
@@ -234,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(groupSizes(sentences(), "S"), QList<int>({15, 15, 1}));
         const lb::UserItem sixth = sentences().items("S第1组")->at(5);
         QCOMPARE(sixth.texts, QStringList({"毎朝七時に起きます。", ""}));
-        QCOMPARE(column("SELECT count(*) FROM TB_Sentence WHERE JuYi IS NULL OR Book <> '用户句子'"), QStringList{"0"});
+        QCOMPARE(column("SELECT count(*) FROM TB_Sentence WHERE JuYi IS NULL OR Book <> '用户句子'"),
+                 QStringList{"0"});
         QVERIFY(words().items("U第2组")->empty()); // the word library is not touched
     }
 
@@ -272,7 +269,8 @@ private Q_SLOTS:
                  QStringList({"False", "False", "True"}));
         QCOMPARE(column("SELECT count(*) FROM TB_Word WHERE ID > 2 AND CiXing IS NULL"), QStringList{"40"});
 
-        const Sheet gaps = sheetOf({{"  猫 ", "ねこ", "", "", " 猫 "}, {}, {"", "", "x", "y", ""}, {"犬", "いぬ", "", "", "狗"}});
+        const Sheet gaps = sheetOf(
+            {{"  猫 ", "ねこ", "", "", " 猫 "}, {}, {"", "", "x", "y", ""}, {"犬", "いぬ", "", "", "狗"}});
         const ImportResult r = run(gaps, wordsInto("U", "U第1组", false));
         QCOMPARE(r.report.added, 3);
         QCOMPARE(r.report.blankRowsSkipped, 1);
@@ -307,7 +305,8 @@ private Q_SLOTS:
             break;
         }
         case 1:
-            QVERIFY(m_db.exec("CREATE TRIGGER full BEFORE INSERT ON TB_Word WHEN (SELECT count(*) FROM TB_Word) >= 20 "
+            QVERIFY(m_db.exec("CREATE TRIGGER full BEFORE INSERT ON TB_Word WHEN (SELECT count(*) FROM "
+                              "TB_Word) >= 20 "
                               "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;")
                         .ok());
             break;

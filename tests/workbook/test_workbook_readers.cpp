@@ -57,10 +57,14 @@ private Q_SLOTS:
         QTest::addColumn<Format>("format");
         QTest::addColumn<QString>("trueCell");
         QTest::addColumn<QString>("dateCell");
-        QTest::newRow("xls") << "lingobird-import-sample.xls" << Format::Xls << "1" << "46358";
-        QTest::newRow("xlsx") << "lingobird-import-sample.xlsx" << Format::Xlsx << "1" << "46358";
-        QTest::newRow("ods") << "lingobird-import-sample.ods" << Format::Ods << "1" << "46358";
-        QTest::newRow("fods") << "lingobird-import-sample.fods" << Format::FlatOds << "True" << "2026-12-02";
+        QTest::newRow("xls") << "lingobird-import-sample.xls" << Format::Xls << "1"
+                             << "46358";
+        QTest::newRow("xlsx") << "lingobird-import-sample.xlsx" << Format::Xlsx << "1"
+                              << "46358";
+        QTest::newRow("ods") << "lingobird-import-sample.ods" << Format::Ods << "1"
+                             << "46358";
+        QTest::newRow("fods") << "lingobird-import-sample.fods" << Format::FlatOds << "True"
+                              << "2026-12-02";
     }
     void samples() {
         QFETCH(QString, file);
@@ -75,9 +79,11 @@ private Q_SLOTS:
         QCOMPARE(words.name(), QStringLiteral("单词"));
         QCOMPARE(words.rowCount(), 41);
         QCOMPARE(words.columnCount(), 8);
-        QCOMPARE(words.row(0), QStringList({"汉字", "假名", "罗马音", "词性", "词意", "已掌握", "课次", "加入日期"}));
+        QCOMPARE(words.row(0),
+                 QStringList({"汉字", "假名", "罗马音", "词性", "词意", "已掌握", "课次", "加入日期"}));
         QCOMPARE(words.row(1).mid(0, 5), QStringList({"行く", "いく", "iku", "动1", "去"}));
-        QCOMPARE(words.cell(1, 5), trueCell == QStringLiteral("True") ? QStringLiteral("False") : QStringLiteral("0"));
+        QCOMPARE(words.cell(1, 5),
+                 trueCell == QStringLiteral("True") ? QStringLiteral("False") : QStringLiteral("0"));
         QCOMPARE(words.cell(3, 5), trueCell); // 帰る is marked as learnt
         QCOMPARE(words.cell(1, 7), dateCell);
         QCOMPARE(words.cell(4, 0), QString()); // する has no kanji
@@ -108,12 +114,14 @@ private Q_SLOTS:
         lbtest::Xlsx x;
         x.sharedItems = {
             "<si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>カンジ</t></rPh><phoneticPr fontId=\"1\"/></si>",
-            "<si><r><t>赤</t></r><r><rPr><b/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">い </t></r></si>",
+            "<si><r><t>赤</t></r><r><rPr><b/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">い "
+            "</t></r></si>",
             "<si><t>行1_x000D_行2</t></si>",
         };
         x.styles = "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\\ hh:mm\"/>"
                    "<numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
-                   "<numFmt numFmtId=\"166\" formatCode=\"[$-804]yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
+                   "<numFmt numFmtId=\"166\" "
+                   "formatCode=\"[$-804]yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
                    "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
                    "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
                    "<xf numFmtId=\"20\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/></cellXfs>";
@@ -123,15 +131,18 @@ private Q_SLOTS:
              "<c r=\"C1\" t=\"inlineStr\"><is><t>インライン</t></is></c>"
              "<c r=\"D1\" t=\"inlineStr\"><is><r><t>ab</t></r><r><rPr><b/></rPr><t>cd</t></r></is></c>"
              "<c r=\"E1\" t=\"s\"><v>2</v></c></row>"
-             "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"B2\" t=\"b\"><v>0</v></c><c r=\"C2\"><v>3</v></c>"
+             "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"B2\" t=\"b\"><v>0</v></c><c "
+             "r=\"C2\"><v>3</v></c>"
              "<c r=\"D2\" t=\"n\"><v>2.5</v></c><c r=\"E2\"><v>-0.125</v></c><c r=\"F2\"><v>1E+20</v></c>"
-             "<c r=\"G2\" t=\"str\"><f>A1&amp;B1</f><v>漢字赤い</v></c><c r=\"H2\" t=\"e\"><v>#N/A</v></c></row>"
+             "<c r=\"G2\" t=\"str\"><f>A1&amp;B1</f><v>漢字赤い</v></c><c r=\"H2\" "
+             "t=\"e\"><v>#N/A</v></c></row>"
              "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>46358</v></c><c r=\"B3\" s=\"2\"><v>46358.5</v></c>"
              "<c r=\"C3\" s=\"3\"><v>0.75</v></c><c r=\"D3\" s=\"4\"><v>1</v></c>"
              "<c r=\"E3\" t=\"d\"><v>2026-12-02T00:00:00</v></c><c r=\"F3\" s=\"5\"><v>46358</v></c>"
              "<c r=\"G3\" s=\"1\"/></row>"
              // Row 4 is missing; in row 5 B5 is missing and the cell after C5 has no reference.
-             "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>a5</t></is></c><c r=\"C5\" t=\"inlineStr\"><is><t>c5</t>"
+             "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>a5</t></is></c><c r=\"C5\" "
+             "t=\"inlineStr\"><is><t>c5</t>"
              "</is></c><c t=\"inlineStr\"><is><t>d5</t></is></c></row>"
              // A row without a number follows row 5.
              "<row><c t=\"inlineStr\"><is><t>a6</t></is></c><c><v>7</v></c></row>"},
@@ -150,8 +161,8 @@ private Q_SLOTS:
         QCOMPARE(s.columnCount(), 8);
         QCOMPARE(s.row(0).mid(0, 5), QStringList({"漢字", "赤い ", "インライン", "abcd", "行1\r行2"}));
         QCOMPARE(s.row(1), QStringList({"True", "False", "3", "2.5", "-0.125", "1e+20", "漢字赤い", "#N/A"}));
-        QCOMPARE(s.row(2).mid(0, 7),
-                 QStringList({"2026-12-02", "2026-12-02 12:00", "18:00", "1", "2026-12-02", "2026-12-02", ""}));
+        QCOMPARE(s.row(2).mid(0, 7), QStringList({"2026-12-02", "2026-12-02 12:00", "18:00", "1",
+                                                  "2026-12-02", "2026-12-02", ""}));
         QCOMPARE(s.row(3), QStringList(8, QString()));
         QCOMPARE(s.row(4).mid(0, 4), QStringList({"a5", "", "c5", "d5"}));
         QCOMPARE(s.row(5).mid(0, 2), QStringList({"a6", "7"}));
@@ -165,7 +176,8 @@ private Q_SLOTS:
         lbtest::Xlsx x;
         x.date1904 = true;
         x.styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
-        x.sheets = {{"s", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>44896</v></c></row>"}};
+        x.sheets = {
+            {"s", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>44896</v></c></row>"}};
         const QString file = path("1904.xlsx");
         lbtest::writeXlsx(file, x);
         std::unique_ptr<lb::workbook::Workbook> workbook = openOrFail(file);
@@ -177,32 +189,48 @@ private Q_SLOTS:
         const QByteArray tables =
             "<table:table table:name=\"一\"><table:table-column table:number-columns-repeated=\"1024\"/>"
             "<table:table-row>"
-            "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"3\"/>b<text:tab/>c</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"string\"><text:p>上</text:p><text:p>下<text:line-break/>底</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"string\"><text:p><text:span>漢</text:span><text:ruby><text:ruby-base>字</text:ruby-base>"
+            "<table:table-cell office:value-type=\"string\"><text:p>a<text:s "
+            "text:c=\"3\"/>b<text:tab/>c</text:p></table:table-cell>"
+            "<table:table-cell "
+            "office:value-type=\"string\"><text:p>上</text:p><text:p>下<text:line-break/>底</text:p></"
+            "table:table-cell>"
+            "<table:table-cell "
+            "office:value-type=\"string\"><text:p><text:span>漢</text:span><text:ruby><text:ruby-base>字</"
+            "text:ruby-base>"
             "<text:ruby-text>じ</text:ruby-text></text:ruby></text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"string\"><office:annotation><text:p>批注</text:p></office:annotation>"
+            "<table:table-cell "
+            "office:value-type=\"string\"><office:annotation><text:p>批注</text:p></office:annotation>"
             "<text:p>有批注</text:p></table:table-cell>"
             "</table:table-row>"
             "<table:table-row>"
-            "<table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
+            "<table:table-cell table:number-columns-repeated=\"3\" "
+            "office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
             "<table:covered-table-cell/>"
-            "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>TRUE</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"float\" office:value=\"3\"><text:p>3.00</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"date\" office:date-value=\"2026-12-02\"><text:p>02/12/26</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"time\" office:time-value=\"PT09H30M00S\"><text:p>09:30 AM</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"percentage\" office:value=\"0.5\"><text:p>50%</text:p></table:table-cell>"
-            "<table:table-cell office:value-type=\"date\" office:date-value=\"2026-12-02T08:05:09\"><text:p>x</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"boolean\" "
+            "office:boolean-value=\"true\"><text:p>TRUE</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"float\" "
+            "office:value=\"3\"><text:p>3.00</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"date\" "
+            "office:date-value=\"2026-12-02\"><text:p>02/12/26</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"time\" office:time-value=\"PT09H30M00S\"><text:p>09:30 "
+            "AM</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"percentage\" "
+            "office:value=\"0.5\"><text:p>50%</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"date\" "
+            "office:date-value=\"2026-12-02T08:05:09\"><text:p>x</text:p></table:table-cell>"
             "</table:table-row>"
             "<table:table-row-group><table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
-            "office:value-type=\"float\" office:value=\"0.1\"><text:p>0.1</text:p></table:table-cell></table:table-row>"
+            "office:value-type=\"float\" "
+            "office:value=\"0.1\"><text:p>0.1</text:p></table:table-cell></table:table-row>"
             "</table:table-row-group>"
             // The formatting of a sheet reaches to its last row: empty rows and cells, only counted.
             "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
             "table:number-columns-repeated=\"16384\"/></table:table-row>"
             "</table:table>"
-            "<table:table table:name=\"二\"><table:table-row><table:table-cell table:number-columns-repeated=\"2\"/>"
-            "<table:table-cell office:value-type=\"float\" office:value=\"-1.5\"><text:p>-1.5</text:p></table:table-cell>"
+            "<table:table table:name=\"二\"><table:table-row><table:table-cell "
+            "table:number-columns-repeated=\"2\"/>"
+            "<table:table-cell office:value-type=\"float\" "
+            "office:value=\"-1.5\"><text:p>-1.5</text:p></table:table-cell>"
             "</table:table-row></table:table>";
         const QString file = path("cells.ods");
         lbtest::writeOds(file, tables);
@@ -214,7 +242,8 @@ private Q_SLOTS:
         QCOMPARE(s.rowCount(), 4);
         QCOMPARE(s.columnCount(), 10);
         QCOMPARE(s.row(0).mid(0, 4), QStringList({"a   b\tc", "上\n下\n底", "漢字", "有批注"}));
-        QCOMPARE(s.row(1), QStringList({"x", "x", "x", "", "True", "3", "2026-12-02", "9:30", "50%", "2026-12-02 8:05:09"}));
+        QCOMPARE(s.row(1), QStringList({"x", "x", "x", "", "True", "3", "2026-12-02", "9:30", "50%",
+                                        "2026-12-02 8:05:09"}));
         QCOMPARE(s.cell(2, 0), QStringLiteral("0.1"));
         QCOMPARE(s.cell(3, 0), QStringLiteral("0.1"));
         QCOMPARE(sheetOrFail(*workbook, 1).row(0), QStringList({"", "", "-1.5"}));
@@ -231,7 +260,8 @@ private Q_SLOTS:
         QStringEncoder le2(QStringEncoder::Utf16LE);
         QTest::newRow("UTF-16LE without a mark") << QByteArray(le2.encode(text));
         // GB18030 (what a Chinese spreadsheet program saves): 汉字,假名 / 猫,ねこ
-        QTest::newRow("GB18030") << QByteArray("\xBA\xBA\xD7\xD6,\xBC\xD9\xC3\xFB\r\n\xC3\xA8,\xA4\xCD\xA4\xB3\r\n");
+        QTest::newRow("GB18030") << QByteArray(
+            "\xBA\xBA\xD7\xD6,\xBC\xD9\xC3\xFB\r\n\xC3\xA8,\xA4\xCD\xA4\xB3\r\n");
     }
     void csvEncodings() {
         QFETCH(QByteArray, bytes);
@@ -254,14 +284,16 @@ private Q_SLOTS:
         QTest::newRow("quoted commas, line breaks and quotes")
             << "q.csv" << QByteArray("\"a,b\",\"line1\r\nline2\",\"say \"\"hi\"\"\",plain\n,\"\",end\n")
             << QList<QStringList>{{"a,b", "line1\nline2", "say \"hi\"", "plain"}, {"", "", "end", ""}};
-        QTest::newRow("a blank line stays a row") << "b.csv" << QByteArray("a\n\nb")
-                                                  << QList<QStringList>{{"a"}, {""}, {"b"}};
-        QTest::newRow("tab-separated by name") << "t.tsv" << QByteArray("a,b\tc\n")
-                                               << QList<QStringList>{{"a,b", "c"}};
+        QTest::newRow("a blank line stays a row")
+            << "b.csv" << QByteArray("a\n\nb") << QList<QStringList>{{"a"}, {""}, {"b"}};
+        QTest::newRow("tab-separated by name")
+            << "t.tsv" << QByteArray("a,b\tc\n") << QList<QStringList>{{"a,b", "c"}};
         QTest::newRow("tab-separated by content") << "t.csv" << QByteArray("a\tb\tc\n1\t2\t3")
                                                   << QList<QStringList>{{"a", "b", "c"}, {"1", "2", "3"}};
-        QTest::newRow("semicolons") << "s.csv" << QByteArray("a;b;\"c;d\"\n") << QList<QStringList>{{"a", "b", "c;d"}};
-        QTest::newRow("blanks are kept") << "k.csv" << QByteArray(" a , b \n") << QList<QStringList>{{" a ", " b "}};
+        QTest::newRow("semicolons") << "s.csv" << QByteArray("a;b;\"c;d\"\n")
+                                    << QList<QStringList>{{"a", "b", "c;d"}};
+        QTest::newRow("blanks are kept")
+            << "k.csv" << QByteArray(" a , b \n") << QList<QStringList>{{" a ", " b "}};
         QTest::newRow("a CSV named .xls") << "web-export.xls" << QByteArray("汉字,假名\n猫,ねこ\n")
                                           << QList<QStringList>{{"汉字", "假名"}, {"猫", "ねこ"}};
     }
@@ -292,17 +324,20 @@ private Q_SLOTS:
         QTest::newRow("binary") << "binary.xls" << 0 << msg::unknownFormat(path("binary.xls"));
         QTest::newRow("html named .xls") << "page.xls" << 0 << msg::unknownFormat(path("page.xls"));
         QTest::newRow("a document") << "letter.docx" << 0 << msg::unknownFormat(path("letter.docx"));
-        QTest::newRow("a zip of something else") << "photos.zip" << 0 << msg::unknownFormat(path("photos.zip"));
+        QTest::newRow("a zip of something else")
+            << "photos.zip" << 0 << msg::unknownFormat(path("photos.zip"));
         QTest::newRow("damaged zip") << "cut.xlsx" << 0 << msg::damaged(path("cut.xlsx"));
         QTest::newRow("zip header then garbage") << "garbage.xlsx" << 0 << msg::damaged(path("garbage.xlsx"));
         QTest::newRow("shared-strings part missing") << "nosst.xlsx" << 0 << msg::damaged(path("nosst.xlsx"));
-        QTest::newRow("shared strings without a part") << "norel.xlsx" << 1 << msg::damaged(path("norel.xlsx"));
+        QTest::newRow("shared strings without a part")
+            << "norel.xlsx" << 1 << msg::damaged(path("norel.xlsx"));
         QTest::newRow("shared string out of range") << "range.xlsx" << 1 << msg::damaged(path("range.xlsx"));
         QTest::newRow("broken sheet XML") << "xml.xlsx" << 1 << msg::damaged(path("xml.xlsx"));
         QTest::newRow("broken ods content") << "broken.ods" << 0 << msg::damaged(path("broken.ods"));
         QTest::newRow("damaged xls") << "damaged.xls" << 0 << msg::damaged(path("damaged.xls"));
         QTest::newRow("stray quote") << "stray.csv" << 0 << msg::strayQuote(path("stray.csv"), 2);
-        QTest::newRow("text after a closing quote") << "after.csv" << 0 << msg::strayQuote(path("after.csv"), 1);
+        QTest::newRow("text after a closing quote")
+            << "after.csv" << 0 << msg::strayQuote(path("after.csv"), 1);
         QTest::newRow("quote never closed") << "open.csv" << 0 << msg::strayQuote(path("open.csv"), 2);
     }
     void unreadableFiles() {
@@ -327,10 +362,11 @@ private Q_SLOTS:
         } else if (name == "page.xls") {
             lbtest::writeBytes(file, "<html><body><table><tr><td>猫</td></tr></table></body></html>");
         } else if (name == "letter.docx") {
-            lbtest::writeZip(file, {{"[Content_Types].xml", "<Types><Override ContentType=\"application/"
-                                                             "vnd.openxmlformats-officedocument.wordprocessingml."
-                                                             "document.main+xml\"/></Types>"},
-                                    {"word/document.xml", "<w:document/>"}});
+            lbtest::writeZip(file,
+                             {{"[Content_Types].xml", "<Types><Override ContentType=\"application/"
+                                                      "vnd.openxmlformats-officedocument.wordprocessingml."
+                                                      "document.main+xml\"/></Types>"},
+                              {"word/document.xml", "<w:document/>"}});
         } else if (name == "photos.zip") {
             lbtest::writeZip(file, {{"a.jpg", "\xFF\xD8\xFF"}});
         } else if (name == "cut.xlsx") {
@@ -350,7 +386,8 @@ private Q_SLOTS:
             lbtest::writeXlsx(file, x);
         } else if (name == "broken.ods") {
             lbtest::writeZip(file, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                                    {"content.xml", lbtest::odsContent("<table:table table:name=\"a\"><table:table-row>")}});
+                                    {"content.xml",
+                                     lbtest::odsContent("<table:table table:name=\"a\"><table:table-row>")}});
         } else if (name == "damaged.xls") {
             QFile xls(lbtest::fixturePath("lingobird-import-sample.xls"));
             QVERIFY(xls.open(QIODevice::ReadOnly));
@@ -503,7 +540,8 @@ private Q_SLOTS:
         QCOMPARE(lb::workbook::recordCountFooter(41), QStringLiteral("记录数:40"));
         QCOMPARE(lb::workbook::recordCountFooter(0), QStringLiteral("记录数:0"));
 
-        std::unique_ptr<lb::workbook::Workbook> workbook = openOrFail(lbtest::fixturePath("lingobird-import-sample.xlsx"));
+        std::unique_ptr<lb::workbook::Workbook> workbook =
+            openOrFail(lbtest::fixturePath("lingobird-import-sample.xlsx"));
         QVERIFY(workbook);
         lb::workbook::SheetModel model;
         model.setSheet(sheetOrFail(*workbook, 1));

@@ -24,15 +24,19 @@ const char* const kUsage =
     "                            [--group GROUP | --per-group N] [--skip-first-row]\n"
     "                            --map FIELD=COLUMN[,FIELD=COLUMN...] FILE [--sheet NAME] [--settings FILE]\n"
     "Imports a sheet of a workbook (.xls, .xlsx, .ods, .fods, .csv, .tsv) into the learner's library in\n"
-    "PROGRAMFOLDER/data/u_Data.dat, enciphered with the keys of PROGRAMFOLDER/data/Lingobird.ini, all rows or none.\n"
+    "PROGRAMFOLDER/data/u_Data.dat, enciphered with the keys of PROGRAMFOLDER/data/Lingobird.ini, all rows "
+    "or none.\n"
     "  --words, --sentences  the word library (用户词库) or the sentence library (用户句子)\n"
-    "  --unit UNIT           the unit; it is created (with its group UNIT第1组) when the library has none of that name\n"
+    "  --unit UNIT           the unit; it is created (with its group UNIT第1组) when the library has none of "
+    "that name\n"
     "  --group GROUP         import every row into this group of the unit (its own name or its full name)\n"
-    "  --per-group N         or fill the groups UNIT第1组, UNIT第2组, ... N rows each (at least 15; the default),\n"
+    "  --per-group N         or fill the groups UNIT第1组, UNIT第2组, ... N rows each (at least 15; the "
+    "default),\n"
     "                        creating those that do not exist and adding to those that do\n"
     "  --skip-first-row      the first row is a header (去掉首行)\n"
     "  --map                 which sheet column fills which field; columns are A1, A2, ... from the left.\n"
-    "                        Words: 汉字, 假名, 词意 (required), 罗马音, 词性; sentences: 句子, 句意 (required)\n"
+    "                        Words: 汉字, 假名, 词意 (required), 罗马音, 词性; sentences: 句子, 句意 "
+    "(required)\n"
     "  --sheet NAME          the sheet (default: the first)\n"
     "  --settings FILE       the installation settings (default: PROGRAMFOLDER/data/Lingobird.ini)\n"
     "Example: lingobird-data import build/bin --words --unit 动物 --skip-first-row \\\n"
@@ -69,7 +73,8 @@ QString parseMap(const QString& text, const import::ImportSpec& spec, std::vecto
             f = name == field ? int(i) : f;
         }
         if (f < 0) {
-            return QStringLiteral("no field \"%1\" (the fields are %2)").arg(field, names.join(QStringLiteral(", ")));
+            return QStringLiteral("no field \"%1\" (the fields are %2)")
+                .arg(field, names.join(QStringLiteral(", ")));
         }
         if (columns[size_t(f)] >= 0) {
             return QStringLiteral("the field %1 is mapped twice").arg(field);
@@ -125,7 +130,8 @@ int runImport(const QStringList& arguments, CommandIo& io) {
         bool ok = false;
         request.perGroup = parser.value(perGroup).toInt(&ok);
         if (!ok || request.perGroup < import::kMinPerGroup) {
-            return usage(io, QStringLiteral("--per-group is a number of at least %1").arg(import::kMinPerGroup));
+            return usage(io,
+                         QStringLiteral("--per-group is a number of at least %1").arg(import::kMinPerGroup));
         }
     }
     if (const QString why = parseMap(parser.value(map), spec, request.columns); !why.isEmpty()) {
@@ -136,7 +142,8 @@ int runImport(const QStringList& arguments, CommandIo& io) {
     const QString folder = QDir(positional.at(0)).absolutePath();
     const QString file = positional.at(1);
     if (!QFileInfo(folder).isDir()) {
-        return fail(io, {QStringLiteral("找不到程序文件夹。"), QStringLiteral("%1 is not a folder").arg(folder)});
+        return fail(io,
+                    {QStringLiteral("找不到程序文件夹。"), QStringLiteral("%1 is not a folder").arg(folder)});
     }
     const QString settingsPath = parser.isSet(settings)
                                      ? parser.value(settings)
@@ -158,8 +165,9 @@ int runImport(const QStringList& arguments, CommandIo& io) {
     if (parser.isSet(sheetName)) {
         sheetIndex = int(book.sheetNames().indexOf(parser.value(sheetName)));
         if (sheetIndex < 0) {
-            return fail(io, {QStringLiteral("工作簿中没有工作表“%1”。").arg(parser.value(sheetName)),
-                             QStringLiteral("the sheets are: %1").arg(book.sheetNames().join(QStringLiteral(", ")))});
+            return fail(
+                io, {QStringLiteral("工作簿中没有工作表“%1”。").arg(parser.value(sheetName)),
+                     QStringLiteral("the sheets are: %1").arg(book.sheetNames().join(QStringLiteral(", ")))});
         }
     }
     if (book.sheetCount() == 0) {
@@ -171,13 +179,17 @@ int runImport(const QStringList& arguments, CommandIo& io) {
     }
     // The learner's file, the unit and the group.
     Database user(QString(schema::UserData));
-    if (Status s = user.open(ProgramFolder::resolveIn(folder, QString(schema::UserFile)), OpenMode::ReadWrite); !s) {
+    if (Status s =
+            user.open(ProgramFolder::resolveIn(folder, QString(schema::UserFile)), OpenMode::ReadWrite);
+        !s) {
         return fail(io, {QStringLiteral("无法打开用户库，没有导入任何数据。"), s.error()});
     }
     const UserLibrary lib(user, userLibrarySpec(library), cipher);
     const int rows = std::max(0, sheet->rowCount() - (request.skipFirstRow ? 1 : 0));
-    const import::ImportTarget target = parser.isSet(group) ? import::ImportTarget::Group : import::ImportTarget::Unit;
-    if (const import::ImportCheckResult check = import::checkImport(spec, target, file, rows, request.columns);
+    const import::ImportTarget target =
+        parser.isSet(group) ? import::ImportTarget::Group : import::ImportTarget::Unit;
+    if (const import::ImportCheckResult check =
+            import::checkImport(spec, target, file, rows, request.columns);
         !check.passed()) {
         return fail(io, {check.message, QStringLiteral("sheet \"%1\" of %2").arg(sheet->name(), file)});
     }
@@ -218,8 +230,10 @@ int runImport(const QStringList& arguments, CommandIo& io) {
         }
         request.group = groups->contains(given) ? given : request.unit + given;
         if (!groups->contains(request.group)) {
-            return fail(io, {QStringLiteral("单元“%1”中没有分组“%2”，没有导入任何数据。").arg(request.unit, given),
-                             QStringLiteral("the groups of the unit are: %1").arg(groups->join(QStringLiteral(", ")))});
+            return fail(
+                io,
+                {QStringLiteral("单元“%1”中没有分组“%2”，没有导入任何数据。").arg(request.unit, given),
+                 QStringLiteral("the groups of the unit are: %1").arg(groups->join(QStringLiteral(", ")))});
         }
     }
 
@@ -231,8 +245,8 @@ int runImport(const QStringList& arguments, CommandIo& io) {
         return fail(io, {QStringLiteral("写入用户库时出错，没有导入任何数据。"), committed.error()});
     }
     const QString noun = library == Library::Word ? QStringLiteral("words") : QStringLiteral("sentences");
-    io.out << "imported " << result.report.added << ' ' << noun << " from sheet \"" << sheet->name() << "\" of "
-           << QFileInfo(file).fileName() << " into unit \"" << request.unit << '"'
+    io.out << "imported " << result.report.added << ' ' << noun << " from sheet \"" << sheet->name()
+           << "\" of " << QFileInfo(file).fileName() << " into unit \"" << request.unit << '"'
            << (createdUnit ? " (a new unit)" : "") << ":\n";
     for (const import::GroupCount& g : result.report.groups) {
         io.out << "  " << g.group << ": " << g.added << (g.created ? " (a new group)" : "") << '\n';
@@ -246,7 +260,8 @@ int runImport(const QStringList& arguments, CommandIo& io) {
 } // namespace
 
 Command importCommand() {
-    return {QStringLiteral("import"), QStringLiteral("import a workbook into the learner's word or sentence library"),
+    return {QStringLiteral("import"),
+            QStringLiteral("import a workbook into the learner's word or sentence library"),
             QString::fromUtf8(kUsage), runImport};
 }
 
