@@ -46,7 +46,8 @@ protected:
 // as many web sites deliver it, is read for what it is). Anything else is refused with a clear message.
 Outcome<std::unique_ptr<Workbook>> openWorkbook(const QString& path);
 
-// What the content of a file is, from its first bytes and (for zip files) its parts. nullopt: none of them.
+// What a file holds, judged from its first bytes: nothing, an OLE compound file (.xls), a zip archive (.xlsx,
+// .ods: their parts decide), XML (.fods, or an HTML page), text (.csv), or something else.
 enum class Content { Empty, Ole, Zip, Xml, Text, Other };
 Content sniffContent(const QByteArray& head);
 
