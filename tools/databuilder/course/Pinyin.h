@@ -2,13 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace lb::databuilder {
 
 // Pinyin as the course sources write it: syllables with a tone digit 1-5, separated by single spaces, ü
 // written v ("lv4"), punctuation of the Chinese text left out.
-
-bool isPinyinSyllable(const QString& syllable); // without its tone digit
 
 // The problems of a Chinese text and its pinyin: an empty text, characters other than Han and the allowed
 // punctuation, stray spaces, a token that is not letters and a tone digit, an unknown syllable, a syllable
