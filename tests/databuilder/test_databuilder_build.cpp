@@ -126,7 +126,7 @@ class BuildTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        // espeak-ng speaks the words, sentences, samples and two kana; the other kana are recordings.
+        // The synthesiser speaks the words, sentences, samples and two kana; the other kana are recordings.
         m_course = FixtureCourse::small();
         m_course.speakCourseClips = true;
         m_course.spokenKana = {QStringLiteral("001"), QStringLiteral("046")};
@@ -328,17 +328,18 @@ private Q_SLOTS:
         QVERIFY(!hasStagingFolder(m_program));
     }
 
-    // A build that fails after the checks (here: no espeak-ng for clips the cache does not have) moves
-    // nothing into place and leaves no staging folder behind.
+    // A build that fails after the checks (here: a speech data folder without espeak-ng's data, for clips
+    // the cache does not have) moves nothing into place and leaves no staging folder behind.
     void failedBuildLeavesTheFolderAsItWas() {
         const auto before = snapshot(m_program);
+        const QString noData = m_dir.filePath(QStringLiteral("no-speech-data"));
+        QVERIFY(QDir().mkpath(noData));
         BuildOptions options;
         options.cacheFolder = m_dir.filePath(QStringLiteral("empty-cache"));
-        options.espeakProgram = m_dir.filePath(QStringLiteral("no-such-espeak"));
+        options.speechData = noData;
         const BuildReport report = rebuild(options);
         QVERIFY(!report.ok);
-        QVERIFY2(report.problems.join(u'\n').contains(QStringLiteral("no-such-espeak")),
-                 qPrintable(report.problems.join(u'\n')));
+        QVERIFY2(report.problems.join(u'\n').contains(noData), qPrintable(report.problems.join(u'\n')));
         QVERIFY(snapshot(m_program) == before);
         QVERIFY(!hasStagingFolder(m_program));
     }

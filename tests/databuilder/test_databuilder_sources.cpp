@@ -1,5 +1,7 @@
 // The checks of the course sources: each fault a publisher can make is refused and named by file and line.
 #include "Builder.h"
+#include "Clips.h"
+#include "CourseSources.h"
 #include "FixtureCourse.h"
 #include "Kana.h"
 #include "Pinyin.h"
@@ -213,6 +215,150 @@ private Q_SLOTS:
         writeLines(path, lines);
         const QStringList problems = checkSources(content);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // What each Japanese clip says: the analysis of the written text checked against the item's reading, the
+    // Spoken column where it is given, the chart's kana as written. The Chinese clips read the item's pinyin.
+    void clipsSayTheSpokenForm() {
+        FixtureCourse course = FixtureCourse::small();
+        course.wordBooks[0].words.push_back({QStringLiteral("测试单元"),
+                                             QStringLiteral("测试第1课"),
+                                             QStringLiteral("日本"),
+                                             QStringLiteral("にほん"),
+                                             {},
+                                             QStringLiteral("②"),
+                                             QStringLiteral("名"),
+                                             QStringLiteral("日本"),
+                                             QStringLiteral("ri4 ben3")});
+        course.wordBooks[0].words.push_back({QStringLiteral("测试单元"),
+                                             QStringLiteral("测试第1课"),
+                                             QStringLiteral("東京"),
+                                             QStringLiteral("とうきょう"),
+                                             {},
+                                             QStringLiteral("⓪"),
+                                             QStringLiteral("名"),
+                                             QStringLiteral("东京"),
+                                             QStringLiteral("dong1 jing1"),
+                                             QStringLiteral("トーキョー")});
+        const QString content = m_dir.filePath(QStringLiteral("spoken"));
+        QVERIFY(course.write(content));
+        SourceProblems problems;
+        const CourseSources sources = readCourseSources(content, problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.lines().join(u'\n')));
+        const lb::speech::JapaneseReader* reader = lb::speech::JapaneseReader::system();
+        QVERIFY(reader != nullptr);
+        const ClipPlan plan = planClips(sources, *reader, problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.lines().join(u'\n')));
+        const auto said = [&plan](int request) {
+            return QStringLiteral("%1 %2").arg(lb::speech::voiceName(plan.requests.at(size_t(request)).voice),
+                                               plan.requests.at(size_t(request)).text);
+        };
+        QCOMPARE(said(plan.words.at(0).first), QStringLiteral("ja ガクセー"));
+        QCOMPARE(said(plan.words.at(0).second), QStringLiteral("cmn-latn-pinyin xue2 sheng1"));
+        QCOMPARE(said(plan.words.at(2).second), QStringLiteral("cmn-latn-pinyin lao3 shi1, xian1 sheng5"));
+        QCOMPARE(said(plan.words.at(3).first), QStringLiteral("ja ニホン"));
+        QCOMPARE(said(plan.words.at(4).first), QStringLiteral("ja トーキョー"));
+        QCOMPARE(said(plan.sentences.at(1).first), QStringLiteral("ja コレワホンデス。"));
+        QCOMPARE(said(plan.kana.at(25)), QStringLiteral("ja ハ"));
+        QCOMPARE(said(plan.samples.at(0)), QStringLiteral("ja コンニチワ。"));
+        QCOMPARE(said(plan.samples.at(1)), QStringLiteral("cmn-latn-pinyin ni3 hao3."));
+
+        // The one item the analysis reads otherwise is named with both readings; the word with its Spoken
+        // column is not checked.
+        const QString words = QDir(content).filePath(QStringLiteral("words/csck.tsv"));
+        QCOMPARE(plan.warnings.size(), 1);
+        QVERIFY2(plan.warnings.front().startsWith(words + QStringLiteral(":5: warning: ")),
+                 qPrintable(plan.warnings.front()));
+        QVERIFY2(plan.warnings.front().contains(QStringLiteral("\"にっぽん\"")) &&
+                     plan.warnings.front().contains(QStringLiteral("\"にほん\"")) &&
+                     plan.warnings.front().contains(QStringLiteral("said \"ニホン\"")),
+                 qPrintable(plan.warnings.front()));
+        QStringList warnings;
+        QVERIFY(checkSources(content, &warnings).isEmpty());
+        QCOMPARE(warnings, plan.warnings);
+    }
+
+    // The Spoken column: optional, and when given, kana as said with the reading's punctuation.
+    void spokenColumnFaults_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("message");
+        const QString wordHeader =
+            QStringLiteral("Unit\tLesson\tHanZhi\tJiaMing\tRoman\tTone\tCiXing\tCiYi\tCiYiPinyin\tSpoken\n");
+        const QString word =
+            QStringLiteral("测试单元\t测试第1课\t学生\tがくせい\tgakusei\t⓪\t名\t学生\txue2 sheng1\t");
+        const QString sentenceHeader =
+            QStringLiteral("Unit\tLesson\tJuZi\tReading\tJuYi\tJuYiPinyin\tSpoken\n");
+        const QString sentence = QStringLiteral(
+            "测试句子单元\t测试会话\tこれは本です。\tこれはほんです。\t这是书。\tzhe4 shi4 shu1\t");
+        QTest::newRow("kanji in a word's Spoken") << "words/csck.tsv" << wordHeader + word + "ガク生"
+                                                  << "words/csck.tsv:2"
+                                                  << "Spoken \"ガク生\" holds \"生\"";
+        QTest::newRow("punctuation in a word's Spoken")
+            << "words/csck.tsv" << wordHeader + word + "ガクセー。"
+            << "words/csck.tsv:2"
+            << "a word has none";
+        QTest::newRow("kana that cannot be spelled") << "words/csck.tsv" << wordHeader + word + "ーガク"
+                                                     << "words/csck.tsv:2"
+                                                     << "ー without a vowel";
+        QTest::newRow("a sentence's Spoken without its stop")
+            << "sentences/csjz.tsv" << sentenceHeader + sentence + "コレワホンデス"
+            << "sentences/csjz.tsv:2"
+            << "Spoken \"コレワホンデス\" and Reading have different punctuation";
+        QTest::newRow("no kana") << "sentences/csjz.tsv" << sentenceHeader + sentence + "。"
+                                 << "sentences/csjz.tsv:2"
+                                 << "has no kana";
+        const QString kore = QStringLiteral("测试单元\t测试第1课\t\tこれ\tkore\t⓪\t代\t这个\tzhe4 ge5\n");
+        QTest::newRow("a field after Spoken")
+            << "words/csck.tsv" << wordHeader + kore + word + "ガクセー\tmore"
+            << "words/csck.tsv:3"
+            << "11 fields, expected 9 to 10";
+        QTest::newRow("Spoken without its header")
+            << "words/csck.tsv" << wordHeader.section(u'\t', 0, 8) + u'\n' + kore + word + "ガクセー"
+            << "words/csck.tsv:3"
+            << "10 fields, expected 9";
+        QTest::newRow("a column the books do not have")
+            << "words/csck.tsv" << wordHeader.trimmed() + "\tNote\n" + word + "ガクセー\tx"
+            << "words/csck.tsv:1"
+            << "with the optional \"Spoken\" after it";
+    }
+    void spokenColumnFaults() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QString, where);
+        QFETCH(QString, message);
+        const QString content = m_dir.filePath(
+            QStringLiteral("spoken-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        QVERIFY(FixtureCourse::small().write(content));
+        writeLines(QDir(content).filePath(file), text.split(u'\n'));
+        const QStringList problems = checkSources(content);
+        QVERIFY2(problems.size() == 1, qPrintable(problems.join(u'\n')));
+        QVERIFY2(problems.front().startsWith(QDir(content).filePath(where) + QStringLiteral(": ")),
+                 qPrintable(problems.front()));
+        QVERIFY2(problems.front().contains(message), qPrintable(problems.front()));
+    }
+
+    // Rows of a book with the column may leave it empty or out; a filled one is what the clip says.
+    void spokenColumnIsOptionalPerRow() {
+        const QString content = m_dir.filePath(QStringLiteral("spoken-optional"));
+        QVERIFY(FixtureCourse::small().write(content));
+        writeLines(
+            QDir(content).filePath(QStringLiteral("words/csck.tsv")),
+            {QStringLiteral("Unit\tLesson\tHanZhi\tJiaMing\tRoman\tTone\tCiXing\tCiYi\tCiYiPinyin\tSpoken"),
+             QStringLiteral("测试单元\t测试第1课\t学生\tがくせい\tgakusei\t⓪\t名\t学生\txue2 sheng1"),
+             QStringLiteral("测试单元\t测试第1课\t\tこれ\tkore\t⓪\t代\t这个\tzhe4 ge5\t"),
+             QStringLiteral(
+                 "测试单元\t测试第1课\t先生\tせんせい\tsensei\t③\t名\t老师\tlao3 shi1\tせんせい")});
+        SourceProblems problems;
+        const CourseSources sources = readCourseSources(content, problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.lines().join(u'\n')));
+        QCOMPARE(sources.words.at(0).spoken + u'|' + sources.words.at(1).spoken + u'|' +
+                     sources.words.at(2).spoken,
+                 QStringLiteral("||せんせい"));
+        const ClipPlan plan = planClips(sources, *lb::speech::JapaneseReader::system(), problems);
+        QCOMPARE(plan.requests.at(size_t(plan.words.at(2).first)).text, QStringLiteral("センセイ"));
+        QCOMPARE(plan.requests.at(size_t(plan.words.at(0).first)).text, QStringLiteral("ガクセー"));
     }
 
     void missingSourcesAreNamed() {

@@ -40,5 +40,6 @@ Command buildCommand();
 Command verifyCommand();
 Command mp3Command();
 Command importCommand();
+Command speechTextCommand();
 
 } // namespace lb::databuilder

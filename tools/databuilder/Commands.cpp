@@ -7,9 +7,9 @@ namespace {
 void printCommandList(QTextStream& stream) {
     stream << "Usage: lingobird-data <command> [options]\n\nCommands:\n";
     for (const Command& c : commands()) {
-        stream << "  " << c.name.leftJustified(10) << c.summary << '\n';
+        stream << "  " << c.name.leftJustified(12) << c.summary << '\n';
     }
-    stream << "  " << QStringLiteral("help").leftJustified(10) << "show the help of a command\n";
+    stream << "  " << QStringLiteral("help").leftJustified(12) << "show the help of a command\n";
 }
 
 const Command* find(const QString& name) {
@@ -33,6 +33,7 @@ const std::vector<Command>& commands() {
         verifyCommand(),
         mp3Command(),
         importCommand(),
+        speechTextCommand(),
     };
     return list;
 }

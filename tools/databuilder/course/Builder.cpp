@@ -22,7 +22,13 @@ Checked readAndCheck(const QString& contentFolder) {
     Checked c;
     c.sources = readCourseSources(contentFolder, c.problems);
     if (c.problems.isEmpty()) {
-        c.plan = planClips(c.sources, c.problems);
+        QString error;
+        const speech::JapaneseReader* reader = speech::JapaneseReader::system(&error);
+        if (reader == nullptr) {
+            c.problems.add(contentFolder, QStringLiteral("the spoken forms cannot be made: %1").arg(error));
+        } else {
+            c.plan = planClips(c.sources, *reader, c.problems);
+        }
     }
     return c;
 }
@@ -53,8 +59,12 @@ QStringList deliveredItems(const CourseSources& sources) {
 
 } // namespace
 
-QStringList checkSources(const QString& contentFolder) {
-    return readAndCheck(contentFolder).problems.lines();
+QStringList checkSources(const QString& contentFolder, QStringList* warnings) {
+    const Checked checked = readAndCheck(contentFolder);
+    if (warnings != nullptr) {
+        *warnings = checked.plan.warnings;
+    }
+    return checked.problems.lines();
 }
 
 BuildReport buildDeliveredData(const BuildOptions& options) {
@@ -80,6 +90,7 @@ BuildReport buildDeliveredData(const BuildOptions& options) {
         return report;
     }
     const CourseSources& sources = checked.sources;
+    report.warnings = checked.plan.warnings;
 
     QString error;
     std::optional<Staging> staging = Staging::create(options.programFolder, &error);
@@ -96,7 +107,8 @@ BuildReport buildDeliveredData(const BuildOptions& options) {
                  .arg(sources.kana.size())
                  .arg(sources.samples.size()));
     ClipMakerOptions clipOptions;
-    clipOptions.espeakProgram = options.espeakProgram;
+    clipOptions.speechHelper = options.speechHelper;
+    clipOptions.speechData = options.speechData;
     clipOptions.cacheFolder = options.cacheFolder;
     clipOptions.jobs = options.jobs;
     int lastShown = 0;
@@ -168,6 +180,9 @@ BuildReport buildDeliveredData(const BuildOptions& options) {
                .arg(soundEffectNames().size())
                .arg(delivered::kSilences)
                .arg(sources.samples.size())
+        << QStringLiteral("%1 Japanese items said from their reading where the analysis reads them otherwise "
+                          "(the warnings name them)")
+               .arg(report.warnings.size())
         << QStringLiteral("built in %1 s").arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
     for (const QString& line : report.summary) {
         progress(line);

@@ -22,9 +22,10 @@ namespace lb::databuilder {
 struct BuildOptions {
     QString programFolder;
     QString contentFolder;
-    QString cacheFolder; // synthesised clips; empty: none kept
-    QString espeakProgram = QStringLiteral("espeak-ng");
-    int jobs = 0; // clips made in parallel; 0: one per core
+    QString cacheFolder;                                           // synthesised clips; empty: none kept
+    QString speechHelper = speech::SpeechWorker::defaultProgram(); // lingobird-speech
+    QString speechData; // espeak-ng's data folder; empty: the system's
+    int jobs = 0;       // clips made in parallel; 0: one per core
     bool replaceLearnerFiles = false;
     QSize pictureSize = kPictureSize;
     std::function<void(const QString& line)> progress; // progress lines; may be empty
@@ -33,6 +34,7 @@ struct BuildOptions {
 struct BuildReport {
     bool ok = false;
     QStringList problems; // faults of the sources ("file:line: message"), or why the build failed
+    QStringList warnings; // what an author should look at, built all the same ("file:line: message")
     QStringList summary;  // what was built
     QStringList kept;     // the learner's files left as they were
     ClipCounts clips;
@@ -40,7 +42,8 @@ struct BuildReport {
 
 BuildReport buildDeliveredData(const BuildOptions& options);
 
-// Only reads and checks the sources (and the recordings): the faults, empty when the sources are fine.
-QStringList checkSources(const QString& contentFolder);
+// Only reads and checks the sources (and the recordings): the faults, empty when the sources are fine. The
+// warnings the build would give go to *warnings when it is given.
+QStringList checkSources(const QString& contentFolder, QStringList* warnings = nullptr);
 
 } // namespace lb::databuilder

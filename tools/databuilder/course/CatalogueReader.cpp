@@ -85,6 +85,52 @@ void checkKanaWord(const QString& path, int line, const QString& field, const QS
     }
 }
 
+// A Spoken value: kana as said, phrase by phrase, with the pause marks of the item's reading (a word has
+// none) between the phrases.
+void checkSpoken(const QString& path, int line, const QString& spoken, const QString& punctuation,
+                 SourceProblems& problems) {
+    QString stray;
+    QString marks;
+    QString phrase;
+    QStringList faults;
+    const auto endPhrase = [&] {
+        QString why;
+        if (!phrase.isEmpty() && !kanaToRomaji(phrase, &why)) {
+            faults << why;
+        }
+        phrase.clear();
+    };
+    for (const QChar c : spoken) {
+        if (isKana(c)) {
+            phrase += c;
+        } else if (QStringView(rules::JuZiPunctuation).contains(c)) {
+            endPhrase();
+            marks += c;
+        } else if (!stray.contains(c)) {
+            stray += c;
+        }
+    }
+    endPhrase();
+    if (!std::any_of(spoken.begin(), spoken.end(), [](QChar c) { return isKana(c); })) {
+        problems.add(path, line, QStringLiteral("Spoken \"%1\" has no kana").arg(spoken));
+    } else if (!stray.isEmpty()) {
+        problems.add(
+            path, line,
+            QStringLiteral("Spoken \"%1\" holds \"%2\"; it is kana as said%3")
+                .arg(spoken, stray,
+                     punctuation.isEmpty() ? QString() : QStringLiteral(" with the reading's punctuation")));
+    } else if (!faults.isEmpty()) {
+        problems.add(path, line,
+                     QStringLiteral("Spoken \"%1\": %2").arg(spoken, faults.join(QLatin1String("; "))));
+    } else if (marks != punctuation) {
+        problems.add(
+            path, line,
+            punctuation.isEmpty()
+                ? QStringLiteral("Spoken \"%1\" holds punctuation; a word has none").arg(spoken)
+                : QStringLiteral("Spoken \"%1\" and Reading have different punctuation").arg(spoken));
+    }
+}
+
 void checkWord(const WordSource& w, SourceProblems& problems) {
     const QString& path = w.file;
     const int line = w.line;
@@ -149,6 +195,9 @@ void checkWord(const WordSource& w, SourceProblems& problems) {
             problems.add(path, line,
                          QStringLiteral("HanZhi \"%1\" has characters code page 932 lacks").arg(w.hanZhi));
         }
+    }
+    if (!w.spoken.isEmpty()) {
+        checkSpoken(path, line, w.spoken, QString(), problems);
     }
     bool toneOk = !w.tone.isEmpty() && w.tone.size() <= 2;
     for (qsizetype i = 0; toneOk && i < w.tone.size(); ++i) {
@@ -217,6 +266,9 @@ void checkSentence(const SentenceSource& s, SourceProblems& problems) {
     }
     if (punctuationOf(s.juZi) != punctuationOf(s.reading)) {
         problems.add(path, line, QStringLiteral("JuZi and Reading have different punctuation"));
+    }
+    if (!s.spoken.isEmpty()) {
+        checkSpoken(path, line, s.spoken, punctuationOf(s.reading), problems);
     }
     if (!QStringView(u"。？！").contains(s.juZi.back())) {
         problems.add(path, line, QStringLiteral("JuZi does not end with 。？！"));
@@ -338,7 +390,8 @@ void readCatalogues(CourseSources& sources, SourceProblems& problems) {
                              QStringLiteral("the book \"%1\" has no file %2").arg(book.name, path));
                 continue;
             }
-            const auto rows = readTsv(path, words ? kWordHeader : kSentenceHeader, problems);
+            const auto rows =
+                readTsv(path, words ? kWordHeader : kSentenceHeader, problems, {rules::SpokenColumn});
             if (!rows) {
                 continue;
             }
@@ -351,7 +404,7 @@ void readCatalogues(CourseSources& sources, SourceProblems& problems) {
                 for (const TsvRow& row : *rows) {
                     WordSource w{path,      row.line,  book.name, book.dbFileName, row.at(0),
                                  row.at(1), row.at(2), row.at(3), row.at(4),       row.at(5),
-                                 row.at(6), row.at(7), row.at(8)};
+                                 row.at(6), row.at(7), row.at(8), row.at(9)};
                     checkWord(w, problems);
                     const QString key = w.lesson + u'\t' + w.jiaMing;
                     if (seen.contains(key)) {
@@ -372,7 +425,7 @@ void readCatalogues(CourseSources& sources, SourceProblems& problems) {
                 QHash<QString, int> numberInLesson;
                 for (const TsvRow& row : *rows) {
                     SentenceSource s{path,      row.line,  book.name, book.dbFileName, row.at(0), row.at(1),
-                                     row.at(2), row.at(3), row.at(4), row.at(5),       0};
+                                     row.at(2), row.at(3), row.at(4), row.at(5),       0,         row.at(6)};
                     s.numberInLesson = ++numberInLesson[s.lesson];
                     checkSentence(s, problems);
                     const QString key = s.lesson + u'\t' + s.juZi;

@@ -8,13 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 namespace lb::databuilder {
@@ -22,8 +23,10 @@ namespace lb::databuilder {
 namespace {
 
 constexpr qint64 kShortestClipMs = 200;
-const QStringList kEspeakOptions{QStringLiteral("-s"), QStringLiteral("150"), QStringLiteral("-b"),
-                                 QStringLiteral("1")};
+// The synthesiser's sound stops with the last phoneme; a clip ends with a moment of silence, as a speaker's
+// does, so the last sound is not cut by a player that stops at the end of the data (and a lone ン, 0.12 s,
+// is a clip long enough to hear).
+constexpr int kLeadOutMs = 250;
 
 QString formatKey(ClipFormat format) {
     return format == ClipFormat::Mp3 ? kClipMp3.describe() : QStringLiteral("wav 16-bit as spoken");
@@ -94,42 +97,84 @@ QString sentenceRecordingKey(const SentenceSource& s, bool japanese) {
         .arg(japanese ? QStringLiteral("ja") : QStringLiteral("zh"));
 }
 
-ClipPlan planClips(const CourseSources& sources, SourceProblems& problems) {
+ClipPlan planClips(const CourseSources& sources, const speech::JapaneseReader& reader,
+                   SourceProblems& problems) {
     ClipPlan plan;
     RecordingIndex recordings = indexRecordings(sources.recordingsFolder(), problems);
+    // The Japanese an item says: its Spoken column, else the analysis of its written text checked against its
+    // kana reading.
+    const auto japanese = [&](const QString& file, int line, const QString& written, const QString& reading,
+                              const QString& spokenColumn) -> QString {
+        if (!spokenColumn.isEmpty()) {
+            return toKatakana(spokenColumn);
+        }
+        QString why;
+        const std::optional<speech::SpokenReading> spoken = reader.spoken(written, reading, &why);
+        if (!spoken) {
+            problems.add(file, line, why);
+            return {};
+        }
+        if (!spoken->agrees) {
+            plan.warnings << QStringLiteral(
+                                 "%1:%2: warning: the analysis reads \"%3\" as \"%4\"%5, but its reading is "
+                                 "\"%6\": the reading stands, said \"%7\" (give the Spoken column "
+                                 "if that is not what is said)")
+                                 .arg(file)
+                                 .arg(line)
+                                 .arg(written, toHiragana(spoken->analysed),
+                                      spoken->differences.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(" (%1)").arg(
+                                                toHiragana(spoken->differences.join(QLatin1String(", ")))),
+                                      reading, spoken->spoken);
+        }
+        return spoken->spoken;
+    };
+    // A text the voice would refuse is a fault of the sources, found before anything is built.
+    const auto request = [&](speech::Voice voice, const QString& text, ClipFormat format, const QString& file,
+                             int line) {
+        if (const QString why = speech::Synthesiser::refusal(voice, text);
+            !why.isEmpty() && !text.isEmpty()) {
+            problems.add(file, line, why);
+        }
+        return ClipRequest{voice, text, format, {}, where(file, line)};
+    };
     for (const WordSource& w : sources.words) {
-        const QString origin = where(w.file, w.line);
+        const QString spoken =
+            japanese(w.file, w.line, w.hanZhi.isEmpty() ? w.jiaMing : w.hanZhi, w.jiaMing, w.spoken);
         const int ja = addRequest(plan, recordings, QStringLiteral("words"), wordRecordingKey(w, true),
-                                  {voices::Japanese, w.jiaMing, ClipFormat::Mp3, {}, origin});
-        const int zh =
-            addRequest(plan, recordings, QStringLiteral("words"), wordRecordingKey(w, false),
-                       {voices::Chinese, pinyinForSpeech(w.ciYi, w.ciYiPinyin), ClipFormat::Mp3, {}, origin});
+                                  request(speech::Voice::Japanese, spoken, ClipFormat::Mp3, w.file, w.line));
+        const int zh = addRequest(plan, recordings, QStringLiteral("words"), wordRecordingKey(w, false),
+                                  request(speech::Voice::Chinese, pinyinForSpeech(w.ciYi, w.ciYiPinyin),
+                                          ClipFormat::Mp3, w.file, w.line));
         plan.words.emplace_back(ja, zh);
     }
     for (const SentenceSource& s : sources.sentences) {
-        const QString origin = where(s.file, s.line);
+        const QString spoken = japanese(s.file, s.line, s.juZi, s.reading, s.spoken);
         const int ja =
             addRequest(plan, recordings, QStringLiteral("sentences"), sentenceRecordingKey(s, true),
-                       {voices::Japanese, s.reading, ClipFormat::Mp3, {}, origin});
+                       request(speech::Voice::Japanese, spoken, ClipFormat::Mp3, s.file, s.line));
         const int zh =
             addRequest(plan, recordings, QStringLiteral("sentences"), sentenceRecordingKey(s, false),
-                       {voices::Chinese, pinyinForSpeech(s.juYi, s.juYiPinyin), ClipFormat::Mp3, {}, origin});
+                       request(speech::Voice::Chinese, pinyinForSpeech(s.juYi, s.juYiPinyin), ClipFormat::Mp3,
+                               s.file, s.line));
         plan.sentences.emplace_back(ja, zh);
     }
     for (const KanaSource& k : sources.kana) {
+        // A kana of the chart is said as it is written: は is "ha" here, not a particle.
         plan.kana.push_back(
             addRequest(plan, recordings, QStringLiteral("kana"), k.code,
-                       {voices::Japanese, k.hiragana, ClipFormat::Wav, {}, where(k.file, k.line)}));
+                       request(speech::Voice::Japanese, speech::JapaneseReader::spokenKana(k.hiragana),
+                               ClipFormat::Wav, k.file, k.line)));
     }
     for (const SampleSource& s : sources.samples) {
         const QString key = QFileInfo(QString(s.programName).replace(u'\\', u'/')).completeBaseName();
-        const QString text = s.japanese ? s.reading : pinyinForSpeech(s.text, s.reading);
-        plan.samples.push_back(addRequest(plan, recordings, QStringLiteral("samples"), key,
-                                          {s.japanese ? voices::Japanese : voices::Chinese,
-                                           text,
-                                           ClipFormat::Mp3,
-                                           {},
-                                           where(s.file, s.line)}));
+        const QString text = s.japanese ? japanese(s.file, s.line, s.text, s.reading, QString())
+                                        : pinyinForSpeech(s.text, s.reading);
+        plan.samples.push_back(
+            addRequest(plan, recordings, QStringLiteral("samples"), key,
+                       request(s.japanese ? speech::Voice::Japanese : speech::Voice::Chinese, text,
+                               ClipFormat::Mp3, s.file, s.line)));
     }
     for (auto it = recordings.files.cbegin(); it != recordings.files.cend(); ++it) {
         if (!recordings.used.contains(it.key())) {
@@ -155,30 +200,14 @@ ClipPlan planClips(const CourseSources& sources, SourceProblems& problems) {
 
 ClipMaker::ClipMaker(ClipMakerOptions options) : m_options(std::move(options)) {}
 
-bool ClipMaker::findEspeak(QString* error) {
-    QProcess process;
-    process.start(m_options.espeakProgram, {QStringLiteral("--version")});
-    if (!process.waitForStarted(10000) || !process.waitForFinished(30000) || process.exitCode() != 0) {
-        *error =
-            QStringLiteral(
-                "cannot run %1 (Debian package espeak-ng), which speaks the clips that have no recording: %2")
-                .arg(m_options.espeakProgram, process.errorString());
-        return false;
-    }
-    // "eSpeak NG text-to-speech: 1.51  Data at: /usr/lib/...": the version, not where its data is.
-    m_espeakVersion = QString::fromUtf8(process.readAllStandardOutput())
-                          .section(QStringLiteral("Data at"), 0, 0)
-                          .simplified();
-    return true;
-}
-
 QString ClipMaker::cachePath(const ClipRequest& request) const {
     if (m_options.cacheFolder.isEmpty()) {
         return {};
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& part : {QStringLiteral("lingobird clip 1"), request.voice, request.text,
-                                m_espeakVersion, kEspeakOptions.join(u' '), formatKey(request.format)}) {
+    for (const QString& part :
+         {QStringLiteral("lingobird clip 2"), speech::voiceName(request.voice), request.text,
+          speech::Synthesiser::engineVersion(), m_speech.describe(), formatKey(request.format)}) {
         hash.addData(part.toUtf8());
         hash.addData(QByteArrayView("\n", 1));
     }
@@ -188,39 +217,31 @@ QString ClipMaker::cachePath(const ClipRequest& request) const {
                   (request.format == ClipFormat::Mp3 ? QStringLiteral(".mp3") : QStringLiteral(".wav")));
 }
 
-QByteArray ClipMaker::synthesise(const ClipRequest& request, QString* error) {
-    QProcess process;
-    // Fixed arguments and the text on standard input: nothing of the text reaches a command line.
-    process.start(m_options.espeakProgram,
-                  QStringList{QStringLiteral("-v"), request.voice} + kEspeakOptions +
-                      QStringList{QStringLiteral("--stdin"), QStringLiteral("--stdout")});
-    if (!process.waitForStarted(10000)) {
-        *error = QStringLiteral("cannot run %1: %2").arg(m_options.espeakProgram, process.errorString());
-        return {};
-    }
-    process.write(request.text.toUtf8() + '\n');
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        *error = QStringLiteral("%1 failed on \"%2\": %3")
-                     .arg(m_options.espeakProgram, request.text,
-                          QString::fromUtf8(process.readAllStandardError()).trimmed());
-        return {};
-    }
+QByteArray ClipMaker::synthesise(const ClipRequest& request, speech::SpeechWorker& speaker,
+                                 std::stop_token stop, QString* error) {
     QString why;
-    const std::optional<Pcm> pcm = pcmFromWav(process.readAllStandardOutput(), &why);
-    if (!pcm || pcm->durationMs() <= kShortestClipMs) {
-        *error = QStringLiteral("%1 gave no usable sound for \"%2\" %3")
-                     .arg(m_options.espeakProgram, request.text, why);
+    std::optional<speech::Speech> speech = speaker.speak(request.voice, request.text, &why, stop);
+    if (!speech) {
+        *error = why;
         return {};
     }
-    if (request.format == ClipFormat::Wav) {
-        return wavFromPcm(*pcm);
+    Pcm pcm;
+    pcm.sampleRate = speech->sampleRate;
+    pcm.channels = 1;
+    pcm.samples = std::move(speech->samples);
+    if (pcm.samples.empty()) {
+        *error = QStringLiteral("the synthesiser gave no sound for \"%1\"").arg(request.text);
+        return {};
     }
-    return mp3FromPcm(*pcm, kClipMp3, error).value_or(QByteArray());
+    pcm.samples.resize(pcm.samples.size() + size_t(pcm.sampleRate) * kLeadOutMs / 1000, 0);
+    if (request.format == ClipFormat::Wav) {
+        return wavFromPcm(pcm);
+    }
+    return mp3FromPcm(pcm, kClipMp3, error).value_or(QByteArray());
 }
 
-QByteArray ClipMaker::makeOne(const ClipRequest& request, QString* error, int* kind) {
+QByteArray ClipMaker::makeOne(const ClipRequest& request, speech::SpeechWorker& speaker, std::stop_token stop,
+                              QString* error, int* kind) {
     if (!request.recording.isEmpty()) {
         *kind = 0;
         QFile file(request.recording);
@@ -252,7 +273,7 @@ QByteArray ClipMaker::makeOne(const ClipRequest& request, QString* error, int* k
         }
     }
     *kind = 2;
-    const QByteArray clip = synthesise(request, error);
+    const QByteArray clip = synthesise(request, speaker, stop, error);
     if (!clip.isEmpty() && !cached.isEmpty()) {
         QDir().mkpath(QFileInfo(cached).absolutePath());
         QSaveFile file(cached); // complete or not there at all, also when two builds share the cache
@@ -268,31 +289,35 @@ bool ClipMaker::make(const std::vector<ClipRequest>& requests, std::vector<QByte
                      QString* error) {
     clips.assign(requests.size(), QByteArray());
     m_counts = {};
-    const bool needsSpeech = std::any_of(requests.begin(), requests.end(),
-                                         [](const ClipRequest& r) { return r.recording.isEmpty(); });
-    if (needsSpeech && !findEspeak(error)) {
-        return false;
-    }
+    // The Japanese clips first, then the Chinese ones: the synthesiser changes its voice once, not per item.
+    std::vector<size_t> order(requests.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&requests](size_t a, size_t b) {
+        return int(requests[a].voice) < int(requests[b].voice);
+    });
     std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
+    std::stop_source stopAll; // the first failure stops the others, also in the middle of a clip
     std::mutex lock;
     int done = 0;
     QString firstError;
     ClipCounts counts;
     const auto work = [&] {
-        while (!failed) {
-            const size_t i = next++;
-            if (i >= requests.size()) {
+        speech::SpeechWorker speaker(m_options.speechHelper, m_options.speechData, m_speech);
+        while (!stopAll.stop_requested()) {
+            const size_t n = next++;
+            if (n >= order.size()) {
                 return;
             }
+            const size_t i = order[n];
             QString why;
             int kind = 0;
-            QByteArray clip = makeOne(requests[i], &why, &kind);
+            QByteArray clip = makeOne(requests[i], speaker, stopAll.get_token(), &why, &kind);
             const std::lock_guard guard(lock);
             if (clip.isEmpty()) {
-                if (!failed.exchange(true)) {
+                if (firstError.isEmpty() && !stopAll.stop_requested()) {
                     firstError = QStringLiteral("%1: %2").arg(requests[i].origin, why);
                 }
+                stopAll.request_stop();
                 return;
             }
             clips[i] = std::move(clip);
@@ -313,7 +338,7 @@ bool ClipMaker::make(const std::vector<ClipRequest>& requests, std::vector<QByte
         t.join();
     }
     m_counts = counts;
-    if (failed) {
+    if (stopAll.stop_requested()) {
         *error = firstError;
         return false;
     }

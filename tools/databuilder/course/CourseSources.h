@@ -29,6 +29,7 @@ struct WordSource {
     QString dbFileName;
     QString unit, lesson;
     QString hanZhi, jiaMing, roman, tone, ciXing, ciYi, ciYiPinyin;
+    QString spoken; // the optional column Spoken: the kana as said, where the analysis cannot tell
 };
 
 struct SentenceSource {
@@ -39,6 +40,7 @@ struct SentenceSource {
     QString unit, lesson;
     QString juZi, reading, juYi, juYiPinyin;
     int numberInLesson = 0; // 1-based, the row's place in its lesson (names its recordings)
+    QString spoken;         // the optional column Spoken, as for words
 };
 
 struct KanaSource {
@@ -116,6 +118,8 @@ inline const QString UserLibraryFile = QStringLiteral("u_Data.dat");
 inline constexpr char16_t CiYiPunctuation[] = u"；，、（）";
 inline constexpr char16_t JuYiPunctuation[] = u"，。？！、";
 inline constexpr char16_t JuZiPunctuation[] = u"。？！、";
+// The optional last column of the word and sentence books: the kana as said.
+inline const QString SpokenColumn = QStringLiteral("Spoken");
 } // namespace rules
 
 } // namespace lb::databuilder

@@ -144,11 +144,18 @@ bool FixtureCourse::write(const QString& contentFolder, QString* error) const {
             catalogue.push_back({book.name, book.dbFileName});
             std::vector<QStringList> rows;
             std::map<QString, int> numberInLesson;
+            const bool spokenColumn = std::any_of(book.words.begin(), book.words.end(),
+                                                  [](const auto& w) { return !w.spoken.isEmpty(); }) ||
+                                      std::any_of(book.sentences.begin(), book.sentences.end(),
+                                                  [](const auto& s) { return !s.spoken.isEmpty(); });
             for (const FixtureWord& w : book.words) {
                 const QString roman =
                     w.roman.isEmpty() ? kanaToRomaji(w.jiaMing).value_or(QString()) : w.roman;
                 rows.push_back(
                     {w.unit, w.lesson, w.hanZhi, w.jiaMing, roman, w.tone, w.ciXing, w.ciYi, w.ciYiPinyin});
+                if (spokenColumn) {
+                    rows.back() << w.spoken;
+                }
                 WordSource source;
                 source.dbFileName = book.dbFileName;
                 source.lesson = w.lesson;
@@ -160,6 +167,9 @@ bool FixtureCourse::write(const QString& contentFolder, QString* error) const {
             }
             for (const FixtureSentence& s : book.sentences) {
                 rows.push_back({s.unit, s.lesson, s.juZi, s.reading, s.juYi, s.juYiPinyin});
+                if (spokenColumn) {
+                    rows.back() << s.spoken;
+                }
                 SentenceSource source;
                 source.dbFileName = book.dbFileName;
                 source.lesson = s.lesson;
@@ -172,10 +182,13 @@ bool FixtureCourse::write(const QString& contentFolder, QString* error) const {
             const QString stem = QFileInfo(book.dbFileName).completeBaseName();
             const QString file = isWords ? QStringLiteral("words/%1.tsv").arg(stem)
                                          : QStringLiteral("sentences/%1.tsv").arg(stem);
-            const QStringList header =
-                isWords ? QStringList{"Unit", "Lesson", "HanZhi", "JiaMing",   "Roman",
-                                      "Tone", "CiXing", "CiYi",   "CiYiPinyin"}
-                        : QStringList{"Unit", "Lesson", "JuZi", "Reading", "JuYi", "JuYiPinyin"};
+            QStringList header = isWords
+                                     ? QStringList{"Unit", "Lesson", "HanZhi", "JiaMing",   "Roman",
+                                                   "Tone", "CiXing", "CiYi",   "CiYiPinyin"}
+                                     : QStringList{"Unit", "Lesson", "JuZi", "Reading", "JuYi", "JuYiPinyin"};
+            if (spokenColumn) {
+                header << rules::SpokenColumn;
+            }
             if (!writeText(root.filePath(file), tsv(header, rows), error)) {
                 return false;
             }

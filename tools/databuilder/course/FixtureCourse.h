@@ -19,7 +19,7 @@ namespace lb::databuilder {
 //     lb::ProgramFolder::setPath(dir.filePath("program"));          // the program reads it from there
 //
 // By default every clip is given as a recording (a short tone), so a fixture builds in about a second and
-// without speech synthesis; speakCourseClips and spokenKana have espeak-ng speak some of them instead.
+// without speech synthesis; speakCourseClips and spokenKana have the synthesiser speak some of them instead.
 struct FixtureWord {
     QString unit, lesson;
     QString hanZhi; // empty for a kana-only word
@@ -29,11 +29,13 @@ struct FixtureWord {
     QString ciXing = QStringLiteral("名");
     QString ciYi;
     QString ciYiPinyin;
+    QString spoken = {}; // the Spoken column; the books have the column when a row fills it
 };
 
 struct FixtureSentence {
     QString unit, lesson;
     QString juZi, reading, juYi, juYiPinyin;
+    QString spoken = {};
 };
 
 struct FixtureBook {
@@ -50,8 +52,8 @@ struct FixtureCourse {
     QString wordKey = QStringLiteral("fixture-word-key");
     QString sentenceKey = QStringLiteral("fixture-sentence-key");
     QString appId = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
-    bool speakCourseClips = false; // words, sentences and samples spoken by espeak-ng instead of tones
-    QStringList spokenKana;        // codes of kana spoken by espeak-ng instead of a tone
+    bool speakCourseClips = false; // words, sentences and samples synthesised instead of tones
+    QStringList spokenKana;        // codes of kana synthesised instead of a tone
 
     // One word book "测试词库" (csck.dat): unit "测试单元", lesson "测试第1课" with 学生, これ, 先生; one
     // sentence book "测试句子" (csjz.dat): unit "测试句子单元", lesson "测试会话" with two sentences. Also

@@ -44,11 +44,13 @@ std::optional<QString> readSourceText(const QString& path, SourceProblems& probl
 }
 
 std::optional<std::vector<TsvRow>> readTsv(const QString& path, const QStringList& header,
-                                           SourceProblems& problems) {
+                                           SourceProblems& problems, const QStringList& optional) {
     const std::optional<QString> text = readSourceText(path, problems);
     if (!text) {
         return std::nullopt;
     }
+    const QStringList all = header + optional;
+    QStringList columns; // the file's own
     std::vector<TsvRow> rows;
     bool seenHeader = false;
     const QStringList lines = text->split(u'\n');
@@ -64,25 +66,37 @@ std::optional<std::vector<TsvRow>> readTsv(const QString& path, const QStringLis
         const QStringList fields = line.split(u'\t');
         if (!seenHeader) {
             seenHeader = true;
-            if (fields != header) {
+            if (fields.size() < header.size() || fields.size() > all.size() ||
+                fields != all.mid(0, fields.size())) {
+                QString expected = QStringLiteral("\"%1\"").arg(header.join(QLatin1String(" | ")));
+                if (!optional.isEmpty()) {
+                    expected += QStringLiteral(" with the optional \"%1\" after it")
+                                    .arg(optional.join(QLatin1String(" | ")));
+                }
                 problems.add(path, number,
-                             QStringLiteral("the header is \"%1\", expected \"%2\"")
-                                 .arg(fields.join(QLatin1String(" | ")), header.join(QLatin1String(" | "))));
+                             QStringLiteral("the header is \"%1\", expected %2")
+                                 .arg(fields.join(QLatin1String(" | ")), expected));
                 return std::nullopt;
             }
+            columns = fields;
             continue;
         }
-        if (fields.size() != header.size()) {
+        if (fields.size() < header.size() || fields.size() > columns.size()) {
             problems.add(path, number,
-                         QStringLiteral("%1 fields, expected %2").arg(fields.size()).arg(header.size()));
+                         header.size() == columns.size()
+                             ? QStringLiteral("%1 fields, expected %2").arg(fields.size()).arg(columns.size())
+                             : QStringLiteral("%1 fields, expected %2 to %3")
+                                   .arg(fields.size())
+                                   .arg(header.size())
+                                   .arg(columns.size()));
             continue;
         }
         TsvRow row{number, {}};
-        for (qsizetype c = 0; c < fields.size(); ++c) {
-            const QString& value = fields.at(c);
+        for (qsizetype c = 0; c < all.size(); ++c) {
+            const QString value = fields.value(c);
             if (value != value.trimmed()) {
                 problems.add(path, number,
-                             QStringLiteral("%1 has leading or trailing blanks").arg(header.at(c)));
+                             QStringLiteral("%1 has leading or trailing blanks").arg(all.at(c)));
             }
             row.fields << value.trimmed();
         }

@@ -42,8 +42,11 @@ struct TsvRow {
 // Reports a missing or unreadable file, text that is not UTF-8, a byte order mark, a wrong header, a wrong
 // number of fields, fields with leading or trailing blanks. Rows with the wrong number of fields are left
 // out. nullopt when the file cannot be used at all.
+// A file may also have the optional columns after the header's (all of them or the first few, in order); a
+// row may leave out the optional fields at its end. Every row comes with a field for each column of the
+// header and the optional columns, empty where the file has none.
 std::optional<std::vector<TsvRow>> readTsv(const QString& path, const QStringList& header,
-                                           SourceProblems& problems);
+                                           SourceProblems& problems, const QStringList& optional = {});
 
 // The whole text of a UTF-8 source file, or nullopt (reported) when it is missing or not UTF-8.
 std::optional<QString> readSourceText(const QString& path, SourceProblems& problems);
