@@ -16,6 +16,8 @@ import sys
 
 WORD_HEADER = ["Unit", "Lesson", "HanZhi", "JiaMing", "Roman", "Tone", "CiXing", "CiYi", "CiYiPinyin"]
 SENTENCE_HEADER = ["Unit", "Lesson", "JuZi", "Reading", "JuYi", "JuYiPinyin"]
+# The optional last column of word and sentence books: the kana as said, where the analysis cannot tell.
+SPOKEN = "Spoken"
 CATALOGUE_HEADER = ["Book", "DBFileName"]
 USER_LIBRARY = "u_Data.dat"
 
@@ -216,9 +218,14 @@ class Report:
         self.problems.append("%s:%s: %s" % (path, line, message))
 
 
-def read_tsv(path, header, report):
-    """Returns [(line number, fields)] of the data rows; reports a wrong header or column count."""
+def read_tsv(path, header, report, optional=()):
+    """Returns [(line number, fields)] of the data rows; reports a wrong header or column count.
+
+    The file may also have the optional columns after the header's (all or the first few, in order), and a
+    row may leave out the optional fields at its end; every row comes with a field for each column of the
+    header and of the optional columns, empty where the file has none."""
     rows = []
+    full = list(header) + list(optional)
     try:
         with open(path, encoding="utf-8", newline="") as handle:
             lines = handle.read().split("\n")
@@ -226,6 +233,7 @@ def read_tsv(path, header, report):
         report.add(path, 0, "not UTF-8")
         return rows
     seen_header = False
+    columns = list(header)
     for number, raw in enumerate(lines, start=1):
         line = raw[:-1] if raw.endswith("\r") else raw
         if not line.strip() or line.startswith("#"):
@@ -236,13 +244,22 @@ def read_tsv(path, header, report):
         fields = line.split("\t")
         if not seen_header:
             seen_header = True
-            if fields != header:
-                report.add(path, number, "header is %r, expected %r" % (fields, header))
+            if len(header) <= len(fields) <= len(full) and fields == full[:len(fields)]:
+                columns = fields
+            else:
+                expected = repr(list(header))
+                if optional:
+                    expected += " with the optional %r after it" % list(optional)
+                report.add(path, number, "header is %r, expected %s" % (fields, expected))
             continue
-        if len(fields) != len(header):
-            report.add(path, number, "%d columns, expected %d" % (len(fields), len(header)))
+        if not len(header) <= len(fields) <= len(columns):
+            if len(columns) == len(header):
+                report.add(path, number, "%d columns, expected %d" % (len(fields), len(header)))
+            else:
+                report.add(path, number, "%d columns, expected %d to %d" % (len(fields), len(header), len(columns)))
             continue
-        for name, value in zip(header, fields):
+        fields = fields + [""] * (len(full) - len(fields))
+        for name, value in zip(full, fields):
             if value != value.strip():
                 report.add(path, number, "%s has leading or trailing spaces" % name)
         rows.append((number, [f.strip() for f in fields]))
@@ -313,8 +330,33 @@ def cixing_ok(cixing):
     return len(classes) in (1, 2) and all(c in CIXING for c in classes) and len(set(classes)) == len(classes)
 
 
+def check_spoken(path, number, spoken, punctuation, report):
+    """A Spoken value: kana as said, phrase by phrase, with the pause marks of the reading (a word has none)."""
+    if not any(is_kana(ch) for ch in spoken):
+        report.add(path, number, "Spoken %r has no kana" % spoken)
+        return
+    stray = sorted({ch for ch in spoken if not (is_kana(ch) or ch in JUZI_PUNCT)})
+    if stray:
+        report.add(path, number, "Spoken %r holds %s; it is kana as said" % (spoken, " ".join(repr(c) for c in stray)))
+        return
+    for phrase in re.split("[%s]" % JUZI_PUNCT, spoken):
+        if phrase:
+            try:
+                kana_to_romaji(phrase)
+            except ValueError as error:
+                report.add(path, number, "Spoken %r: %s" % (spoken, error))
+                return
+    if _punctuation(spoken, JUZI_PUNCT) != list(punctuation):
+        if punctuation:
+            report.add(path, number, "Spoken %r and Reading have different punctuation" % spoken)
+        else:
+            report.add(path, number, "Spoken %r holds punctuation; a word has none" % spoken)
+
+
 def check_word_row(path, number, fields, report):
-    _unit, _lesson, hanzhi, jiaming, roman, tone, cixing, ciyi, ciyi_pinyin = fields
+    _unit, _lesson, hanzhi, jiaming, roman, tone, cixing, ciyi, ciyi_pinyin, spoken = fields
+    if spoken:
+        check_spoken(path, number, spoken, "", report)
     if not jiaming:
         report.add(path, number, "empty JiaMing")
         return
@@ -356,10 +398,12 @@ def _punctuation(text, marks):
 
 
 def check_sentence_row(path, number, fields, report):
-    _unit, _lesson, juzi, reading, juyi, juyi_pinyin = fields
+    _unit, _lesson, juzi, reading, juyi, juyi_pinyin, spoken = fields
     if not juzi or not reading:
         report.add(path, number, "empty JuZi or Reading")
         return
+    if spoken:
+        check_spoken(path, number, spoken, "".join(_punctuation(reading, JUZI_PUNCT)), report)
     allowed = set(JUZI_PUNCT) | {"々", "ー"}
     stray = sorted({ch for ch in juzi if not (is_han(ch) or is_kana(ch) or ch in allowed)})
     if stray:
@@ -405,7 +449,7 @@ def check_catalogue(content, kind, header, row_check, report, lesson_size):
                 report.add(path, 0, "book %r has no file" % book)
             summary.append((book, dbfile, []))
             continue
-        rows = read_tsv(path, header, report)
+        rows = read_tsv(path, header, report, [SPOKEN])
         for number, fields in rows:
             row_check(path, number, fields, report)
         if kind == "words":

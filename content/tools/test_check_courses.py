@@ -168,6 +168,49 @@ class FileTest(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(message, output)
 
+    def test_spoken_column(self):
+        """The optional last column Spoken: kana as said, left empty or out on most rows."""
+        files = self.base()
+        files["words/dxry.tsv"] = [
+            WORD_HEADER + "\tSpoken",
+            "第1册\t第1课\t学校\tがっこう\tgakkou\t⓪\t名\t学校\txue2 xiao4\tガッコー",
+            "第1册\t第1课\t\tコーヒー\tkoohii\t③\t名\t咖啡\tka1 fei1",
+            "第1册\t第1课\t四\tよん\tyon\t①\t数\t四\tsi4\t",
+        ]
+        files["sentences/cyjz.tsv"] = [
+            SENTENCE_HEADER + "\tSpoken",
+            "常用日语1\t问候\t私は学生です。\tわたしはがくせいです。\t我是学生。\two3 shi4 xue2 sheng1"
+            "\tワタシワガクセーデス。",
+        ]
+        code, output = self.run_check(files)
+        self.assertEqual(code, 0, output)
+
+        word = "第1册\t第1课\t先生\tせんせい\tsensei\t③\t名\t老师\tlao3 shi1\t"
+        sentence = "常用日语1\t问候\t私は学生です。\tわたしはがくせいです。\t我是学生。\two3 shi4 xue2 sheng1\t"
+        cases = [
+            ("words/dxry.tsv", word + "セン生", "Spoken 'セン生' holds '生'"),
+            ("words/dxry.tsv", word + "センセー。", "a word has none"),
+            ("words/dxry.tsv", word + "ーセ", "ー does not follow a vowel"),
+            ("words/dxry.tsv", word + "ゃ", "cannot spell"),
+            ("sentences/cyjz.tsv", sentence + "ワタシワガクセーデス", "different punctuation"),
+            ("sentences/cyjz.tsv", sentence + "。", "has no kana"),
+            ("words/dxry.tsv", word + "センセー\textra", "11 columns, expected 9 to 10"),
+        ]
+        for name, row, message in cases:
+            with self.subTest(message=message):
+                broken = dict(files)
+                broken[name] = files[name] + [row]
+                code, output = self.run_check(broken)
+                self.assertEqual(code, 1, output)
+                self.assertIn(message, output)
+
+        # Without the column in the header, a row cannot bring the field.
+        files = self.base()
+        files["words/dxry.tsv"] = files["words/dxry.tsv"] + [word + "センセー"]
+        code, output = self.run_check(files)
+        self.assertEqual(code, 1, output)
+        self.assertIn("10 columns, expected 9", output)
+
     def test_catalogue_faults(self):
         files = self.base()
         files["catalogue/word-books.tsv"] = files["catalogue/word-books.tsv"] + ["常用日语\tcyry.dat"]
