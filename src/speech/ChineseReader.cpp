@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <bzlib.h>
 
@@ -67,20 +68,48 @@ QString toneDigits(const QString& marked) {
     return isPinyinSyllable(plain) ? plain + QString::number(tone) : QString();
 }
 
-// The reading of one character from its kHanyuPinlu value ("de(75596) dì(157)"): the one heard most.
-QString mostHeard(const QString& value) {
-    QString best;
-    long bestCount = -1;
+// How often each reading of a character was heard: its kHanyuPinlu value ("de(75596) dì(157)").
+QHash<QString, long> timesHeard(const QString& value) {
+    QHash<QString, long> heard;
     for (const QString& item : value.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype open = item.indexOf(u'(');
-        const long count = open > 0 ? item.mid(open + 1).chopped(1).toLong() : 0;
         const QString syllable = toneDigits(open > 0 ? item.left(open) : item);
-        if (!syllable.isEmpty() && count > bestCount) {
-            best = syllable;
-            bestCount = count;
+        if (!syllable.isEmpty()) {
+            heard.insert(syllable, open > 0 ? item.mid(open + 1).chopped(1).toLong() : 0);
         }
     }
-    return best;
+    return heard;
+}
+
+// A character's reading: the first of kMandarin (the customary one), or its neutral tone where speech has
+// that far more often (得 de5 after a verb, 候 hou5 in 时候, 识 shi5 in 认识), but not from a handful of
+// hearings (李 li is heard neutral only in a name's tail).
+QString chooseReading(const QString& customary, const QHash<QString, long>& heard) {
+    constexpr long kFewHearings = 500;
+    constexpr long kFarMore = 3;
+    if (customary.isEmpty() || customary.endsWith(u'5')) {
+        QString best = customary;
+        long most = -1;
+        if (best.isEmpty()) {
+            for (auto it = heard.cbegin(); it != heard.cend(); ++it) {
+                if (it.value() > most || (it.value() == most && it.key() < best)) {
+                    best = it.key();
+                    most = it.value();
+                }
+            }
+        }
+        return best;
+    }
+    QString neutral; // the neutral reading heard most, of any syllable (了 is le5 beside liao3)
+    long neutralCount = 0;
+    for (auto it = heard.cbegin(); it != heard.cend(); ++it) {
+        if (it.key().endsWith(u'5') && it.value() > neutralCount) {
+            neutral = it.key();
+            neutralCount = it.value();
+        }
+    }
+    return neutralCount >= kFewHearings && neutralCount >= kFarMore * heard.value(customary, 0) ? neutral
+                                                                                                : customary;
 }
 
 QString firstReadable(const QString& value) {
@@ -144,8 +173,8 @@ std::optional<ChineseReader> ChineseReader::load(const QString& path, QString* e
         }
         bytes = file.readAll();
     }
-    ChineseReader reader;
-    QHash<char32_t, QString> heard; // kHanyuPinlu wins over kMandarin where both are given
+    QHash<char32_t, QString> customary;
+    QHash<char32_t, QHash<QString, long>> heard;
     for (const QByteArray& line : bytes.split('\n')) {
         if (!line.startsWith("U+")) {
             continue;
@@ -164,13 +193,22 @@ std::optional<ChineseReader> ChineseReader::load(const QString& path, QString* e
             continue;
         }
         const QString value = QString::fromUtf8(fields.at(2)).trimmed();
-        const QString syllable = pinlu ? mostHeard(value) : firstReadable(value);
-        if (!syllable.isEmpty()) {
-            (pinlu ? heard : reader.m_readings).insert(code, syllable);
+        if (pinlu) {
+            heard.insert(code, timesHeard(value));
+        } else {
+            customary.insert(code, firstReadable(value));
         }
     }
-    for (auto it = heard.cbegin(); it != heard.cend(); ++it) {
-        reader.m_readings.insert(it.key(), it.value());
+    ChineseReader reader;
+    QSet<char32_t> codes(customary.keyBegin(), customary.keyEnd());
+    for (auto it = heard.keyBegin(); it != heard.keyEnd(); ++it) {
+        codes.insert(*it);
+    }
+    for (const char32_t code : codes) {
+        const QString reading = chooseReading(customary.value(code), heard.value(code));
+        if (!reading.isEmpty()) {
+            reader.m_readings.insert(code, reading);
+        }
     }
     if (reader.m_readings.isEmpty()) {
         return failWith<ChineseReader>(error, QStringLiteral("%1 holds no kMandarin readings").arg(path));

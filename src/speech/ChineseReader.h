@@ -10,8 +10,9 @@ namespace lb::speech {
 
 // Chinese text to pinyin with tone digits, for text that has no pinyin of its own.
 //
-// Each Han character has its most common reading from the Unicode Han database (Unihan_Readings, shipped by
-// Debian's unicode-data: the kHanyuPinlu reading heard most often, else the first kMandarin reading); a
+// Each Han character has its customary reading from the Unicode Han database (Unihan_Readings, shipped by
+// Debian's unicode-data: the first kMandarin reading, or the neutral tone where kHanyuPinlu's count of
+// what is heard in speech says it is far the most common); a
 // phrase table of our own gives the words whose characters read otherwise there (银行 yin2 hang2, 觉得
 // jue2 de5, 长城 chang2 cheng2), matched longest first from the left. Readings are citation tones: tone
 // sandhi (不 before a fourth tone, 一, two third tones) is left to the speaker.

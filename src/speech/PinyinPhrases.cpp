@@ -269,6 +269,23 @@ constexpr char16_t kPhrases[] = uR"(
 听听 ting1 ting5
 等等 deng3 deng5
 慢慢 man4 man4
+这个 zhe4 ge5
+那个 na4 ge5
+哪个 na3 ge5
+路上 lu4 shang5
+心上 xin1 shang5
+身上 shen1 shang5
+电子 dian4 zi3
+咳嗽 ke2 sou5
+闷热 men1 re4
+歌曲 ge1 qu3
+勉强 mian3 qiang3
+宿舍 su4 she4
+空出 kong4 chu1
+得救 de2 jiu4
+问候 wen4 hou4
+气候 qi4 hou4
+知识 zhi1 shi5
 )";
 
 PhraseTable parse() {
