@@ -175,6 +175,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(missing));
     }
 
+    // speech-text prints what the synthesiser is given, one line per text; a text it cannot read is named and
+    // the exit code says so, the others are printed all the same.
+    void speechText() {
+        const Run japanese = run({"speech-text", "私は学生です", "学校へ行きます。"});
+        QCOMPARE(japanese.code, 0);
+        QCOMPARE(japanese.out, QStringLiteral("ワタシワガクセーデス\nガッコーエイキマス。\n"));
+        const Run chinese = run({"speech-text", "--zh", "我觉得很好。"});
+        QCOMPARE(chinese.code, 0);
+        QCOMPARE(chinese.out, QStringLiteral("wo3 jue2 de5 hen3 hao3.\n"));
+        const Run unreadable = run({"speech-text", "3時です", "こんにちは"});
+        QCOMPARE(unreadable.code, 1);
+        QCOMPARE(unreadable.out, QStringLiteral("コンニチワ\n"));
+        QVERIFY2(unreadable.err.contains(QStringLiteral("\"3\"")), qPrintable(unreadable.err));
+        QCOMPARE(run({"speech-text"}).code, 2);
+        QCOMPARE(run({"speech-text", "--fast", "x"}).code, 2);
+    }
+
     // The program itself: arguments and output in UTF-8, the exit code passed on.
     void executable() {
         QProcess process;
