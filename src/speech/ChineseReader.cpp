@@ -1,5 +1,6 @@
 #include "ChineseReader.h"
 
+#include "Failure.h"
 #include "Pinyin.h"
 #include "PinyinPhrases.h"
 
@@ -16,13 +17,6 @@
 namespace lb::speech {
 
 namespace {
-
-template <typename T> std::optional<T> failWith(QString* error, const QString& reason) {
-    if (error != nullptr) {
-        *error = reason;
-    }
-    return std::nullopt;
-}
 
 std::optional<QByteArray> readBzip2(const QString& path, QString* error) {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");

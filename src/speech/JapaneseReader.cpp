@@ -1,5 +1,6 @@
 #include "JapaneseReader.h"
 
+#include "Failure.h"
 #include "Kana.h"
 
 #include <QFileInfo>
@@ -29,13 +30,6 @@ namespace {
 
 // Debian's UTF-8 build of the IPA dictionary, for a system whose default dictionary is another encoding.
 const QString kUtf8Dictionary = QStringLiteral("/var/lib/mecab/dic/ipadic-utf8");
-
-template <typename T> std::optional<T> failWith(QString* error, const QString& reason) {
-    if (error != nullptr) {
-        *error = reason;
-    }
-    return std::nullopt;
-}
 
 // One word of the analysis.
 struct Token {

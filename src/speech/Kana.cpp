@@ -1,5 +1,7 @@
 #include "Kana.h"
 
+#include "Failure.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -72,13 +74,6 @@ const QHash<QString, QString>& extendedSounds() {
 
 bool isVowel(QChar c) {
     return QStringView(u"aeiou").contains(c);
-}
-
-template <typename T> std::optional<T> failWith(QString* why, const QString& reason) {
-    if (why != nullptr) {
-        *why = reason;
-    }
-    return std::nullopt;
 }
 
 // One sound of a kana text in romaji; a long mark ー is kept as its own sound so the typed and the spoken

@@ -1,5 +1,7 @@
 #include "SpeechWorker.h"
 
+#include "Failure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,13 +24,6 @@ namespace {
 constexpr int kStartMs = 30000;
 constexpr int kPollMs = 100;
 constexpr int kLongestMs = 120000; // a text takes a few milliseconds; a helper this slow is stuck
-
-template <typename T> std::optional<T> failWith(QString* error, const QString& reason) {
-    if (error != nullptr) {
-        *error = reason;
-    }
-    return std::nullopt;
-}
 
 // Reads a line of the helper's answer; false when it ends, is stopped or takes too long.
 bool readLine(QProcess& process, QByteArray* line, std::stop_token stop, int limitMs) {
