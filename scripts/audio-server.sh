@@ -12,7 +12,10 @@ lb_start_audio_server() {
         echo "audio tests: pulseaudio (or pactl) is not installed; they will be skipped" >&2
         return 1
     fi
-    local runtime="${LB_PULSE_RUNTIME:-/tmp/lingobird-pulse-$(id -u)}"
+    # One server per checkout, so test runs in two checkouts never share (or stop) each other's server.
+    local checkout
+    checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd | md5sum | cut -c1-8)
+    local runtime="${LB_PULSE_RUNTIME:-/tmp/lingobird-pulse-$(id -u)-$checkout}"
     mkdir -p "$runtime"
     chmod 700 "$runtime"
     export XDG_RUNTIME_DIR="$runtime"
