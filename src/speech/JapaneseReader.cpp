@@ -143,17 +143,18 @@ std::vector<Token> analyse(const JapaneseReader::Handles& handles, const QString
             t.pronunciation = QStringLiteral("ー");
         }
     }
-    // A particle cannot start a phrase or follow another one: kana text read that way is a word the
-    // dictionary cut wrongly (はは is not two particles), so it is said as written.
+    // A particle cannot start a phrase: kana text read that way is a word the dictionary cut wrongly (はは
+    // is not two particles), so it is said as written, and so are the particles cut from the same word after
+    // it. A particle after a word's own particle is a real one: には, では, ては, へは say their は as ワ.
+    bool previousAsWritten = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         Token& t = tokens[i];
-        if (t.particle && t.pronunciation != t.reading) {
-            const bool first = i == 0 || tokens[i - 1].kind == Token::Pause;
-            const bool afterParticle = i > 0 && tokens[i - 1].particle;
-            if (first || afterParticle) {
-                t.pronunciation = t.reading == u"ヲ" ? QStringLiteral("オ") : t.reading;
-            }
+        const bool first = i == 0 || tokens[i - 1].kind == Token::Pause;
+        const bool asWritten = t.particle && (first || (tokens[i - 1].particle && previousAsWritten));
+        if (asWritten && t.pronunciation != t.reading) {
+            t.pronunciation = t.reading == u"ヲ" ? QStringLiteral("オ") : t.reading;
         }
+        previousAsWritten = asWritten;
     }
     return tokens;
 }

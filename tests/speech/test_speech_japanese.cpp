@@ -57,6 +57,12 @@ private Q_SLOTS:
                                              << "ハイトイッタ";
         QTest::newRow("kana the dictionary cuts into two particles") << "はは"
                                                                      << "ハハ";
+        QTest::newRow("は after the particle に") << "私には兄がいます"
+                                                << "ワタシニワアニガイマス";
+        QTest::newRow("は after the particle で") << "ここではたばこを吸ってはいけません"
+                                                << "ココデワタバコオスッテワイケマセン";
+        QTest::newRow("は after the particle へ") << "学校へは行きません"
+                                                << "ガッコーエワイキマセン";
         QTest::newRow("no long e across kana words") << "いえいえ、"
                                                      << "イエイエ、";
         QTest::newRow("volitional う after ましょ") << "会いましょうか。"
