@@ -99,8 +99,12 @@ def read_word_rows(content):
         path = os.path.join(content, "words", dbfile[:-len(".dat")] + ".tsv")
         if dbfile == check_courses.USER_LIBRARY or not os.path.exists(path):
             continue
-        for _number, fields in check_courses.read_tsv(path, check_courses.WORD_HEADER, report):
+        for _number, fields in check_courses.read_tsv(path, check_courses.WORD_HEADER, report,
+                                                      [check_courses.SPOKEN]):
             rows.append((fields[2], fields[3]))
+    # A row the reader had to leave out would silently lower the coverage: say which instead.
+    if report.problems:
+        raise ValueError("\n".join(report.problems))
     return rows
 
 
