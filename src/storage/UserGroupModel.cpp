@@ -16,9 +16,9 @@ QString foldedForSearch(const QString& text) {
     return folded;
 }
 
-UserGroupModel::UserGroupModel(const Database& user, const UserLibrarySpec& spec, const TextCipher& cipher,
+UserGroupModel::UserGroupModel(const Database& user, const UserLibraryLayout& layout, const TextCipher& cipher,
                                QObject* parent)
-    : QAbstractTableModel(parent), m_db(user), m_library(user, spec, cipher) {}
+    : QAbstractTableModel(parent), m_db(user), m_library(user, layout, cipher) {}
 
 Outcome<> UserGroupModel::setGroup(const QString& group) {
     m_group = group;
@@ -41,7 +41,7 @@ Outcome<> UserGroupModel::readIds() {
         return {};
     }
     Statement q = m_db.prepare(
-        QStringLiteral("select ID From %1 Where Lesson=:dept1 Order by ID").arg(m_library.spec().itemTable));
+        QStringLiteral("select ID From %1 Where Lesson=:dept1 Order by ID").arg(m_library.layout().itemTable));
     q.bind(":dept1", m_group);
     while (q.next()) {
         m_ids.push_back(q.integer(0));
@@ -98,7 +98,7 @@ void UserGroupModel::applyFilter() {
 }
 
 bool UserGroupModel::matches(const QStringList& texts) const {
-    const std::vector<LibraryField>& fields = m_library.spec().fields;
+    const std::vector<LibraryField>& fields = m_library.layout().fields;
     for (size_t f = 0; f < fields.size(); ++f) {
         if (fields[f].searchable && foldedForSearch(texts.value(qsizetype(f))).contains(m_foldedFilter)) {
             return true;
@@ -154,7 +154,7 @@ const QStringList* UserGroupModel::texts(int source) const {
 }
 
 void UserGroupModel::readBlock(int first) const {
-    const UserLibrarySpec& spec = m_library.spec();
+    const UserLibraryLayout& layout = m_library.layout();
     const int last = std::min(first + kBlock, int(m_ids.size())) - 1;
     if (first > last) {
         return;
@@ -162,7 +162,7 @@ void UserGroupModel::readBlock(int first) const {
     Statement q =
         m_db.prepare(QStringLiteral("select ID,%1 From %2 Where Lesson=:dept1 and ID between :first and "
                                     ":last Order by ID")
-                         .arg(spec.columnList(), spec.itemTable));
+                         .arg(layout.columnList(), layout.itemTable));
     q.bind(":dept1", m_group).bind(":first", m_ids[size_t(first)]).bind(":last", m_ids[size_t(last)]);
     int source = first;
     while (q.next()) {
@@ -174,8 +174,8 @@ void UserGroupModel::readBlock(int first) const {
             continue;
         }
         QStringList row;
-        row.reserve(qsizetype(spec.fields.size()));
-        for (size_t f = 0; f < spec.fields.size(); ++f) {
+        row.reserve(qsizetype(layout.fields.size()));
+        for (size_t f = 0; f < layout.fields.size(); ++f) {
             row << m_library.readableValue(int(f), q.text(int(f) + 1));
         }
         m_cache[size_t(source)] = std::move(row);
@@ -204,7 +204,7 @@ int UserGroupModel::rowCount(const QModelIndex& parent) const {
 }
 
 int UserGroupModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_library.spec().fields.size());
+    return parent.isValid() ? 0 : int(m_library.layout().fields.size());
 }
 
 QVariant UserGroupModel::data(const QModelIndex& index, int role) const {
@@ -222,7 +222,7 @@ QVariant UserGroupModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical) {
         return section + 1;
     }
-    const std::vector<LibraryField>& fields = m_library.spec().fields;
+    const std::vector<LibraryField>& fields = m_library.layout().fields;
     return section >= 0 && section < int(fields.size()) ? QVariant(fields[size_t(section)].caption)
                                                         : QVariant();
 }

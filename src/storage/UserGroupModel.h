@@ -24,7 +24,7 @@ namespace lb {
 class UserGroupModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    UserGroupModel(const Database& user, const UserLibrarySpec& spec, const TextCipher& cipher,
+    UserGroupModel(const Database& user, const UserLibraryLayout& layout, const TextCipher& cipher,
                    QObject* parent = nullptr);
 
     // Shows the group's items (an empty name shows nothing). The filter stays.

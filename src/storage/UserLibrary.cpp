@@ -68,11 +68,11 @@ QString runAll(const Database& db, const std::vector<Step>& steps) {
 
 } // namespace
 
-UserLibrary::UserLibrary(const Database& user, const UserLibrarySpec& spec, const TextCipher& cipher)
-    : m_db(user), m_spec(spec), m_cipher(cipher) {}
+UserLibrary::UserLibrary(const Database& user, const UserLibraryLayout& layout, const TextCipher& cipher)
+    : m_db(user), m_layout(layout), m_cipher(cipher) {}
 
 std::optional<QString> UserLibrary::storedValue(int field, const QString& text) const {
-    const LibraryField& f = m_spec.fields.at(size_t(field));
+    const LibraryField& f = m_layout.fields.at(size_t(field));
     if (f.storage == FieldStorage::Plain) {
         return text;
     }
@@ -84,7 +84,7 @@ std::optional<QString> UserLibrary::storedValue(int field, const QString& text) 
 }
 
 QString UserLibrary::readableValue(int field, const QString& stored) const {
-    const LibraryField& f = m_spec.fields.at(size_t(field));
+    const LibraryField& f = m_layout.fields.at(size_t(field));
     if (f.storage == FieldStorage::Plain || stored.isEmpty()) {
         return stored;
     }
@@ -104,7 +104,7 @@ QString UserLibrary::unstorableCharacter(int field, const QString& text) const {
 
 Outcome<> UserLibrary::encipherAll(const QStringList& texts, QStringList& stored) const {
     stored.clear();
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
         const QString text = texts.value(int(i));
         std::optional<QString> value = storedValue(int(i), text);
         if (!value) {
@@ -112,9 +112,9 @@ Outcome<> UserLibrary::encipherAll(const QStringList& texts, QStringList& stored
             const QString bad = unstorableCharacter(int(i), text);
             return Outcome<>::failure(
                 QStringLiteral("“%1”中的字符“%2”不能保存到用户库，请修改后再保存。")
-                    .arg(m_spec.fields[i].caption, bad),
+                    .arg(m_layout.fields[i].caption, bad),
                 QStringLiteral("the text of %1 has characters outside code page %2")
-                    .arg(m_spec.fields[i].column, m_spec.fields[i].storage == FieldStorage::Chinese
+                    .arg(m_layout.fields[i].column, m_layout.fields[i].storage == FieldStorage::Chinese
                                                       ? QStringLiteral("936")
                                                       : QStringLiteral("932")));
         }
@@ -155,20 +155,20 @@ Outcome<QStringList> textColumn(const Database& db, const QString& sql, const QS
 
 Outcome<QStringList> UserLibrary::units() const {
     return textColumn(
-        m_db, QStringLiteral("select Unit From %1 Where Book=:dept1 Order by ID").arg(m_spec.unitTable),
-        m_spec.book);
+        m_db, QStringLiteral("select Unit From %1 Where Book=:dept1 Order by ID").arg(m_layout.unitTable),
+        m_layout.book);
 }
 
 Outcome<QStringList> UserLibrary::groups(const QString& unit) const {
     return textColumn(
-        m_db, QStringLiteral("select Lesson From %1 Where Unit=:dept1 Order by ID").arg(m_spec.lessonTable),
+        m_db, QStringLiteral("select Lesson From %1 Where Unit=:dept1 Order by ID").arg(m_layout.lessonTable),
         unit);
 }
 
 UserItem UserLibrary::rowItem(const Statement& q) const {
     UserItem item;
     item.id = q.integer(0);
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
         item.texts << readableValue(int(i), q.text(int(i) + 1));
     }
     return item;
@@ -176,7 +176,7 @@ UserItem UserLibrary::rowItem(const Statement& q) const {
 
 Outcome<std::vector<UserItem>> UserLibrary::items(const QString& group) const {
     Statement q = m_db.prepare(QStringLiteral("select ID,%1 From %2 Where Lesson=:dept1 Order by ID")
-                                   .arg(m_spec.columnList(), m_spec.itemTable));
+                                   .arg(m_layout.columnList(), m_layout.itemTable));
     q.bind(":dept1", group);
     std::vector<UserItem> rows;
     while (q.next()) {
@@ -190,12 +190,12 @@ Outcome<std::vector<UserItem>> UserLibrary::items(const QString& group) const {
 
 Outcome<UserItem> UserLibrary::item(qint64 id) const {
     Statement q = m_db.prepare(
-        QStringLiteral("select ID,%1 From %2 Where ID=:id").arg(m_spec.columnList(), m_spec.itemTable));
+        QStringLiteral("select ID,%1 From %2 Where ID=:id").arg(m_layout.columnList(), m_layout.itemTable));
     q.bind(":id", id);
     if (!q.next()) {
         return readFailed(q.failed() || !q.isValid()
                               ? q.error()
-                              : QStringLiteral("no row %1 in %2").arg(id).arg(m_spec.itemTable));
+                              : QStringLiteral("no row %1 in %2").arg(id).arg(m_layout.itemTable));
     }
     UserItem item = rowItem(q);
     q.reset();
@@ -204,7 +204,7 @@ Outcome<UserItem> UserLibrary::item(qint64 id) const {
 
 Outcome<bool> UserLibrary::hasDuplicate(const QString& group, const DuplicateKey& key,
                                         qint64 exceptId) const {
-    if (key.field < 0 || key.field >= int(m_spec.fields.size())) {
+    if (key.field < 0 || key.field >= int(m_layout.fields.size())) {
         return false;
     }
     const std::optional<QString> stored = storedValue(key.field, key.text);
@@ -213,7 +213,7 @@ Outcome<bool> UserLibrary::hasDuplicate(const QString& group, const DuplicateKey
     }
     Statement q = m_db.prepare(
         QStringLiteral("select 1 From %1 Where (Lesson=:dept1) and (%2=:dept2) and ID<>:self limit 1")
-            .arg(m_spec.itemTable, quotedIdentifier(QString(m_spec.fields[size_t(key.field)].column))));
+            .arg(m_layout.itemTable, quotedIdentifier(QString(m_layout.fields[size_t(key.field)].column))));
     q.bind(":dept1", group).bind(":dept2", *stored).bind(":self", exceptId);
     const bool found = q.next();
     if (q.failed() || !q.isValid()) {
@@ -224,21 +224,21 @@ Outcome<bool> UserLibrary::hasDuplicate(const QString& group, const DuplicateKey
 }
 
 EditStart UserLibrary::beginEdit(const UserItem& item) const {
-    return {item.id, duplicateKey(m_spec, trimmedEntry(item.texts))};
+    return {item.id, duplicateKey(m_layout, trimmedEntry(item.texts))};
 }
 
 Outcome<SavePlan> UserLibrary::planSave(EditMode mode, const QString& group, const QStringList& texts,
                                         const EditStart& start) const {
     SavePlan plan;
     plan.texts = trimmedEntry(texts);
-    while (plan.texts.size() < qsizetype(m_spec.fields.size())) {
+    while (plan.texts.size() < qsizetype(m_layout.fields.size())) {
         plan.texts << QString();
     }
-    plan.check = checkEntry(m_spec, plan.texts);
+    plan.check = checkEntry(m_layout, plan.texts);
     if (!plan.check.passed()) {
         return plan;
     }
-    const DuplicateKey key = duplicateKey(m_spec, plan.texts);
+    const DuplicateKey key = duplicateKey(m_layout, plan.texts);
     if (mode == EditMode::Editing && key == start.key) {
         return plan;
     }
@@ -248,7 +248,7 @@ Outcome<SavePlan> UserLibrary::planSave(EditMode mode, const QString& group, con
     }
     if (*found) {
         plan.askDuplicate = true;
-        plan.question = duplicateQuestion(m_spec, mode, key.text);
+        plan.question = duplicateQuestion(m_layout, mode, key.text);
     }
     return plan;
 }
@@ -261,22 +261,22 @@ Outcome<qint64> UserLibrary::addItem(const QString& unit, const QString& group,
         return ok.problem();
     }
     QStringList placeholders;
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
         placeholders << QStringLiteral(":f%1").arg(i);
     }
     Statement q =
         m_db.prepare(QStringLiteral("INSERT INTO %1(Book,Unit,Lesson,%2) VALUES(:book,:unit,:lesson,%3)")
-                         .arg(m_spec.itemTable, m_spec.columnList(), placeholders.join(u',')));
-    q.bind(":book", m_spec.book).bind(":unit", unit).bind(":lesson", group);
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-        if (m_spec.fields[i].nullWhenEmpty && trimmed.value(int(i)).isEmpty()) {
+                         .arg(m_layout.itemTable, m_layout.columnList(), placeholders.join(u',')));
+    q.bind(":book", m_layout.book).bind(":unit", unit).bind(":lesson", group);
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
+        if (m_layout.fields[i].nullWhenEmpty && trimmed.value(int(i)).isEmpty()) {
             q.bindNull(placeholders[qsizetype(i)]);
         } else {
             q.bind(placeholders[qsizetype(i)], stored[qsizetype(i)]);
         }
     }
     if (!q.exec() || !q.isValid()) {
-        return writeFailed(QStringLiteral("保存") + m_spec.itemNoun, q.error());
+        return writeFailed(QStringLiteral("保存") + m_layout.itemNoun, q.error());
     }
     return m_db.lastInsertId();
 }
@@ -289,36 +289,36 @@ Outcome<> UserLibrary::updateItem(qint64 id, const QString& unit, const QString&
         return ok.problem();
     }
     QStringList assignments;
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-        assignments << QStringLiteral("%1=:f%2").arg(m_spec.fields[i].column).arg(i);
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
+        assignments << QStringLiteral("%1=:f%2").arg(m_layout.fields[i].column).arg(i);
     }
     Statement q =
         m_db.prepare(QStringLiteral("UPDATE %1 SET Book=:book,Unit=:unit,Lesson=:lesson,%2 WHERE ID=:id")
-                         .arg(m_spec.itemTable, assignments.join(u',')));
-    q.bind(":book", m_spec.book).bind(":unit", unit).bind(":lesson", group).bind(":id", id);
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
+                         .arg(m_layout.itemTable, assignments.join(u',')));
+    q.bind(":book", m_layout.book).bind(":unit", unit).bind(":lesson", group).bind(":id", id);
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
         const QString name = QStringLiteral(":f%1").arg(i);
-        if (m_spec.fields[i].nullWhenEmpty && trimmed.value(int(i)).isEmpty()) {
+        if (m_layout.fields[i].nullWhenEmpty && trimmed.value(int(i)).isEmpty()) {
             q.bindNull(name);
         } else {
             q.bind(name, stored[qsizetype(i)]);
         }
     }
     if (!q.exec() || !q.isValid()) {
-        return writeFailed(QStringLiteral("保存") + m_spec.itemNoun, q.error());
+        return writeFailed(QStringLiteral("保存") + m_layout.itemNoun, q.error());
     }
     if (m_db.changes() == 0) {
-        return writeFailed(QStringLiteral("保存") + m_spec.itemNoun,
-                           QStringLiteral("row %1 of %2 no longer exists").arg(id).arg(m_spec.itemTable));
+        return writeFailed(QStringLiteral("保存") + m_layout.itemNoun,
+                           QStringLiteral("row %1 of %2 no longer exists").arg(id).arg(m_layout.itemTable));
     }
     return {};
 }
 
 Outcome<> UserLibrary::deleteItem(qint64 id) const {
-    Statement q = m_db.prepare(QStringLiteral("DELETE FROM %1 WHERE ID=:id").arg(m_spec.itemTable));
+    Statement q = m_db.prepare(QStringLiteral("DELETE FROM %1 WHERE ID=:id").arg(m_layout.itemTable));
     q.bind(":id", id);
     if (!q.exec() || !q.isValid()) {
-        return writeFailed(QStringLiteral("删除") + m_spec.itemNoun, q.error());
+        return writeFailed(QStringLiteral("删除") + m_layout.itemNoun, q.error());
     }
     return {};
 }
@@ -332,10 +332,10 @@ Outcome<NameChange> UserLibrary::addUnit(const QString& rawName) const {
     // A unit's name is taken when a unit has it, and also when its first group's name is already some
     // other unit's group: items are found by group name alone, so two groups of one name would share them.
     Outcome<bool> taken = exists(
-        QStringLiteral("select 1 From %1 Where Unit=:name limit 1").arg(m_spec.unitTable), {{":name", name}});
+        QStringLiteral("select 1 From %1 Where Unit=:name limit 1").arg(m_layout.unitTable), {{":name", name}});
     if (taken && !*taken) {
         taken =
-            exists(QStringLiteral("select 1 From %1 Where Lesson=:lesson limit 1").arg(m_spec.lessonTable),
+            exists(QStringLiteral("select 1 From %1 Where Lesson=:lesson limit 1").arg(m_layout.lessonTable),
                    {{":lesson", firstGroup}});
     }
     if (!taken) {
@@ -345,11 +345,11 @@ Outcome<NameChange> UserLibrary::addUnit(const QString& rawName) const {
         return refused(NameChange::Kind::NameTaken, userlib::nameTaken(name));
     }
     const QString error =
-        runAll(m_db, {{QStringLiteral("INSERT INTO %1(Book,Unit) VALUES(:book,:unit)").arg(m_spec.unitTable),
-                       {{":book", m_spec.book}, {":unit", name}}},
+        runAll(m_db, {{QStringLiteral("INSERT INTO %1(Book,Unit) VALUES(:book,:unit)").arg(m_layout.unitTable),
+                       {{":book", m_layout.book}, {":unit", name}}},
                       {QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)")
-                           .arg(m_spec.lessonTable),
-                       {{":book", m_spec.book}, {":unit", name}, {":lesson", firstGroup}}}});
+                           .arg(m_layout.lessonTable),
+                       {{":book", m_layout.book}, {":unit", name}, {":lesson", firstGroup}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("增加单元"), error);
     }
@@ -373,7 +373,7 @@ Outcome<NameChange> UserLibrary::renameUnit(const QString& oldName, const QStrin
         return unchanged(name);
     }
     Outcome<bool> taken =
-        exists(QStringLiteral("Select 1 From %1 Where Unit=:Parameter limit 1").arg(m_spec.unitTable),
+        exists(QStringLiteral("Select 1 From %1 Where Unit=:Parameter limit 1").arg(m_layout.unitTable),
                {{":Parameter", name}});
     if (!taken) {
         return taken.problem();
@@ -385,7 +385,7 @@ Outcome<NameChange> UserLibrary::renameUnit(const QString& oldName, const QStrin
     Statement clash =
         m_db.prepare(QStringLiteral("select r.lesson From (select %1 as lesson From %2 Where Unit=:old) r "
                                     "join %2 l on l.Lesson=r.lesson and l.Unit<>:old limit 1")
-                         .arg(QLatin1StringView(kRenamedLesson), m_spec.lessonTable));
+                         .arg(QLatin1StringView(kRenamedLesson), m_layout.lessonTable));
     clash.bind(":new", name).bind(":old", oldName);
     if (clash.next()) {
         const QString lesson = clash.text(0);
@@ -399,13 +399,13 @@ Outcome<NameChange> UserLibrary::renameUnit(const QString& oldName, const QStrin
     const QString error = runAll(
         m_db,
         {{QStringLiteral("UPDATE %1 SET Unit=:new, Lesson=%2 WHERE Unit=:old")
-              .arg(m_spec.itemTable, QLatin1StringView(kRenamedLesson)),
+              .arg(m_layout.itemTable, QLatin1StringView(kRenamedLesson)),
           names},
          {QStringLiteral("UPDATE %1 SET Unit=:new, Lesson=%2 WHERE Unit=:old")
-              .arg(m_spec.lessonTable, QLatin1StringView(kRenamedLesson)),
+              .arg(m_layout.lessonTable, QLatin1StringView(kRenamedLesson)),
           names},
-         {QStringLiteral("UPDATE %1 SET Unit=:new WHERE Unit=:old AND Book=:book").arg(m_spec.unitTable),
-          {{":new", name}, {":old", oldName}, {":book", m_spec.book}}}});
+         {QStringLiteral("UPDATE %1 SET Unit=:new WHERE Unit=:old AND Book=:book").arg(m_layout.unitTable),
+          {{":new", name}, {":old", oldName}, {":book", m_layout.book}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("给单元改名"), error);
     }
@@ -422,10 +422,10 @@ Outcome<NameChange> UserLibrary::deleteUnit(const QString& name) const {
     }
     const QString error = runAll(
         m_db,
-        {{QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_spec.itemTable), {{":Param1", name}}},
-         {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_spec.lessonTable), {{":Param1", name}}},
-         {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1 AND Book=:book").arg(m_spec.unitTable),
-          {{":Param1", name}, {":book", m_spec.book}}}});
+        {{QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_layout.itemTable), {{":Param1", name}}},
+         {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1").arg(m_layout.lessonTable), {{":Param1", name}}},
+         {QStringLiteral("DELETE FROM %1 WHERE Unit=:Param1 AND Book=:book").arg(m_layout.unitTable),
+          {{":Param1", name}, {":book", m_layout.book}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("删除单元"), error);
     }
@@ -437,7 +437,7 @@ Outcome<NameChange> UserLibrary::deleteUnit(const QString& name) const {
 Outcome<std::optional<NameChange>> UserLibrary::groupNameTaken(const QString& full,
                                                                const QString& group) const {
     Outcome<bool> taken =
-        exists(QStringLiteral("Select 1 From %1 Where Lesson=:Parameter limit 1").arg(m_spec.lessonTable),
+        exists(QStringLiteral("Select 1 From %1 Where Lesson=:Parameter limit 1").arg(m_layout.lessonTable),
                {{":Parameter", full}});
     if (!taken) {
         return taken.problem();
@@ -460,8 +460,8 @@ Outcome<NameChange> UserLibrary::addGroup(const QString& unit, const QString& ra
     }
     const QString error =
         runAll(m_db, {{QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)")
-                           .arg(m_spec.lessonTable),
-                       {{":book", m_spec.book}, {":unit", unit}, {":lesson", full}}}});
+                           .arg(m_layout.lessonTable),
+                       {{":book", m_layout.book}, {":unit", unit}, {":lesson", full}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("增加分组"), error);
     }
@@ -483,10 +483,10 @@ Outcome<NameChange> UserLibrary::renameGroup(const QString& unit, const QString&
         return taken ? **taken : Outcome<NameChange>(taken.problem());
     }
     const QString error =
-        runAll(m_db, {{QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old").arg(m_spec.itemTable),
+        runAll(m_db, {{QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old").arg(m_layout.itemTable),
                        {{":new", full}, {":old", oldGroup}}},
                       {QStringLiteral("UPDATE %1 SET Lesson=:new WHERE Lesson=:old AND Unit=:unit")
-                           .arg(m_spec.lessonTable),
+                           .arg(m_layout.lessonTable),
                        {{":new", full}, {":old", oldGroup}, {":unit", unit}}}});
     if (!error.isEmpty()) {
         return writeFailed(QStringLiteral("给分组改名"), error);
@@ -502,10 +502,10 @@ Outcome<NameChange> UserLibrary::deleteGroup(const QString& unit, const QString&
     // The unit's only group stays, emptied: every unit keeps a group.
     const bool keep = siblings->size() <= 1;
     std::vector<Step> steps = {
-        {QStringLiteral("DELETE FROM %1 WHERE Lesson=:old").arg(m_spec.itemTable), {{":old", group}}}};
+        {QStringLiteral("DELETE FROM %1 WHERE Lesson=:old").arg(m_layout.itemTable), {{":old", group}}}};
     if (!keep) {
         steps.push_back(
-            {QStringLiteral("DELETE FROM %1 WHERE Lesson=:old AND Unit=:unit").arg(m_spec.lessonTable),
+            {QStringLiteral("DELETE FROM %1 WHERE Lesson=:old AND Unit=:unit").arg(m_layout.lessonTable),
              {{":old", group}, {":unit", unit}}});
     }
     if (const QString error = runAll(m_db, steps); !error.isEmpty()) {

@@ -3,7 +3,7 @@
 #include "storage/Database.h"
 #include "storage/Outcome.h"
 #include "storage/TextCipher.h"
-#include "storage/UserLibrarySpec.h"
+#include "storage/UserLibraryLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +18,9 @@ namespace lb {
 // row in the lesson table is named by the unit's name followed by the group's own name ("动物" + "第1组"),
 // and its items are found by that lesson name alone.
 //
-// Both libraries are one implementation; what differs between them is the table below (UserLibrarySpec).
+// Both libraries are one implementation; what differs between them is the table below (UserLibraryLayout).
 
-// One word or sentence: its row ID and its texts in the order of the spec's fields, deciphered.
+// One word or sentence: its row ID and its texts in the order of the layout's fields, deciphered.
 struct UserItem {
     qint64 id = 0;
     QStringList texts;
@@ -63,9 +63,9 @@ struct NameChange {
 // Names are compared exactly; quotes, semicolons, percent signs and "--" are ordinary characters.
 class UserLibrary {
 public:
-    UserLibrary(const Database& user, const UserLibrarySpec& spec, const TextCipher& cipher);
+    UserLibrary(const Database& user, const UserLibraryLayout& layout, const TextCipher& cipher);
 
-    const UserLibrarySpec& spec() const { return m_spec; }
+    const UserLibraryLayout& layout() const { return m_layout; }
     const Database& database() const { return m_db; }
     const TextCipher& cipher() const { return m_cipher; }
 
@@ -118,7 +118,7 @@ private:
                          std::initializer_list<std::pair<const char*, QString>> values) const;
 
     const Database& m_db;
-    UserLibrarySpec m_spec;
+    UserLibraryLayout m_layout;
     TextCipher m_cipher;
 };
 

@@ -24,25 +24,25 @@ QString cancelledMessage() {
     return QStringLiteral("已取消导入，用户库没有改变。");
 }
 
-ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const QString& fileName,
+ImportCheckResult checkImport(const ImportLayout& layout, ImportTarget target, const QString& fileName,
                               int rowsToImport, const std::vector<int>& columns) {
     ImportCheckResult r;
     if (fileName.trimmed().isEmpty()) {
         r.check = ImportCheck::NoFile;
-        r.message = target == ImportTarget::Unit ? spec.noFileInUnitDialog : spec.noFileInGroupDialog;
+        r.message = target == ImportTarget::Unit ? layout.noFileInUnitDialog : layout.noFileInGroupDialog;
         r.balloon = true;
         return r;
     }
     if (rowsToImport <= 0) {
         r.check = ImportCheck::NoRows;
-        r.message = spec.noRows;
+        r.message = layout.noRows;
         return r;
     }
-    for (size_t f = 0; f < spec.fields.size(); ++f) {
-        if (spec.fields[f].required && (f >= columns.size() || columns[f] < 0)) {
+    for (size_t f = 0; f < layout.fields.size(); ++f) {
+        if (layout.fields[f].required && (f >= columns.size() || columns[f] < 0)) {
             r.check = ImportCheck::FieldNotMapped;
             r.field = int(f);
-            r.message = spec.fields[f].notMappedMessage;
+            r.message = layout.fields[f].notMappedMessage;
             r.balloon = true;
             return r;
         }
@@ -53,10 +53,10 @@ ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const
 ImportResult importSheet(const Database& user, const TextCipher& cipher, const workbook::Sheet& sheet,
                          const ImportRequest& request, const ImportProgress& progress,
                          const std::atomic_bool* cancel) {
-    const UserLibrarySpec& spec = userLibrarySpec(request.library);
-    const ImportSpec& texts = importSpec(request.library);
-    const UserLibrary library(user, spec, cipher);
-    const size_t fieldCount = spec.fields.size();
+    const UserLibraryLayout& layout = userLibraryLayout(request.library);
+    const ImportLayout& texts = importLayout(request.library);
+    const UserLibrary library(user, layout, cipher);
+    const size_t fieldCount = layout.fields.size();
     std::vector<int> columns = request.columns;
     columns.resize(fieldCount, -1);
 
@@ -70,7 +70,7 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
     for (size_t f = 0; f < fieldCount; ++f) {
         if (texts.fields[f].required && columns[f] < 0) {
             return failed(texts.fields[f].notMappedMessage,
-                          QStringLiteral("field %1 is not mapped").arg(spec.fields[f].column));
+                          QStringLiteral("field %1 is not mapped").arg(layout.fields[f].column));
         }
     }
 
@@ -81,7 +81,7 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
     }
     if (!units->contains(request.unit)) {
         return failed(QStringLiteral("用户库中没有单元“%1”，%2").arg(request.unit, nothingImported()),
-                      QStringLiteral("no unit \"%1\" in %2").arg(request.unit, spec.unitTable));
+                      QStringLiteral("no unit \"%1\" in %2").arg(request.unit, layout.unitTable));
     }
     if (!intoUnit) {
         Outcome<QStringList> groups = library.groups(request.unit);
@@ -92,7 +92,7 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
             return failed(QStringLiteral("单元“%1”中没有分组“%2”，%3")
                               .arg(request.unit, request.group, nothingImported()),
                           QStringLiteral("no group \"%1\" of unit \"%2\" in %3")
-                              .arg(request.group, request.unit, spec.lessonTable));
+                              .arg(request.group, request.unit, layout.lessonTable));
         }
     }
 
@@ -102,16 +102,16 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
     }
     QStringList columnNames, placeholders;
     for (size_t f = 0; f < fieldCount; ++f) {
-        columnNames << QString(spec.fields[f].column);
+        columnNames << QString(layout.fields[f].column);
         placeholders << QStringLiteral("?%1").arg(f + 4);
     }
     Statement insert =
         user.prepare(QStringLiteral("INSERT INTO %1(Book,Unit,Lesson,%2) VALUES(?1,?2,?3,%3)")
-                         .arg(spec.itemTable, columnNames.join(u','), placeholders.join(u',')));
+                         .arg(layout.itemTable, columnNames.join(u','), placeholders.join(u',')));
     Statement groupExists =
-        user.prepare(QStringLiteral("select 1 From %1 Where (Lesson=:dept1) limit 1").arg(spec.lessonTable));
+        user.prepare(QStringLiteral("select 1 From %1 Where (Lesson=:dept1) limit 1").arg(layout.lessonTable));
     Statement addGroup = user.prepare(
-        QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)").arg(spec.lessonTable));
+        QStringLiteral("INSERT INTO %1(Book,Unit,Lesson) VALUES(:book,:unit,:lesson)").arg(layout.lessonTable));
     for (const Statement* s : {&insert, &groupExists, &addGroup}) {
         if (!s->isValid()) {
             return failed(QStringLiteral("无法写入用户库，%1").arg(nothingImported()), s->error());
@@ -166,7 +166,7 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
             groupExists.reset();
             if (!exists) {
                 addGroup.reset();
-                addGroup.bind(":book", spec.book).bind(":unit", request.unit).bind(":lesson", group);
+                addGroup.bind(":book", layout.book).bind(":unit", request.unit).bind(":lesson", group);
                 if (!addGroup.exec()) {
                     return writeFailed(addGroup.error());
                 }
@@ -176,12 +176,12 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
         }
 
         insert.reset();
-        insert.bindText(1, spec.book);
+        insert.bindText(1, layout.book);
         insert.bindText(2, request.unit);
         insert.bindText(3, group);
         for (size_t f = 0; f < fieldCount; ++f) {
             const int index = int(f) + 4;
-            const LibraryField& field = spec.fields[f];
+            const LibraryField& field = layout.fields[f];
             const QString& text = cells[qsizetype(f)];
             if (columns[f] < 0 || (field.nullWhenEmpty && text.isEmpty())) {
                 insert.bindNull(index);

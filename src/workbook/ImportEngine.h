@@ -3,7 +3,7 @@
 #include "storage/Database.h"
 #include "storage/Outcome.h"
 #include "storage/TextCipher.h"
-#include "workbook/ImportSpec.h"
+#include "workbook/ImportLayout.h"
 #include "workbook/Sheet.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ enum class ImportTarget { Unit, Group };
 enum class ImportCheck { Passed, NoFile, NoRows, FieldNotMapped };
 struct ImportCheckResult {
     ImportCheck check = ImportCheck::Passed;
-    int field = -1;  // FieldNotMapped: the field (index into the spec's fields) whose list to point at
+    int field = -1;  // FieldNotMapped: the field (index into the layout's fields) whose list to point at
     QString message; // the balloon's text, or the message box's (NoRows)
     bool balloon = false;
     bool passed() const { return check == ImportCheck::Passed; }
@@ -29,7 +29,7 @@ struct ImportCheckResult {
 
 // columns: for each field of the library, the sheet column mapped to it (0-based), or -1 when the field's
 // list shows its empty entry. rowsToImport: the sheet's rows, less the first when "去掉首行" is ticked.
-ImportCheckResult checkImport(const ImportSpec& spec, ImportTarget target, const QString& fileName,
+ImportCheckResult checkImport(const ImportLayout& layout, ImportTarget target, const QString& fileName,
                               int rowsToImport, const std::vector<int>& columns);
 
 struct ImportRequest {

@@ -78,8 +78,8 @@ private Q_SLOTS:
     void entryChecks() {
         QFETCH(bool, sentence);
         QFETCH(QStringList, texts);
-        const lb::UserLibrarySpec& spec = sentence ? lb::userSentenceLibrary() : lb::userWordLibrary();
-        const lb::EntryCheck check = lb::checkEntry(spec, lb::trimmedEntry(texts));
+        const lb::UserLibraryLayout& layout = sentence ? lb::userSentenceLibrary() : lb::userWordLibrary();
+        const lb::EntryCheck check = lb::checkEntry(layout, lb::trimmedEntry(texts));
         QTEST(check.problem, "problem");
         QTEST(check.focusField, "focus");
         QTEST(check.balloon, "balloon");

@@ -145,10 +145,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, rows);
         QFETCH(QList<int>, columns);
-        const lb::import::ImportSpec& spec =
+        const lb::import::ImportLayout& layout =
             sentence ? lb::import::sentenceImport() : lb::import::wordImport();
         const lb::import::ImportCheckResult r = lb::import::checkImport(
-            spec, target, file, rows, std::vector<int>(columns.begin(), columns.end()));
+            layout, target, file, rows, std::vector<int>(columns.begin(), columns.end()));
         QTEST(r.check, "check");
         QTEST(r.field, "field");
         QTEST(r.message, "message");

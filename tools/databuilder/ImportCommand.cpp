@@ -56,8 +56,8 @@ int usage(CommandIo& io, const QString& why) {
 }
 
 // "汉字=A1,假名=A2" -> the column of each field of the library; an empty text when it is fine, else why not.
-QString parseMap(const QString& text, const import::ImportSpec& spec, std::vector<int>& columns) {
-    columns.assign(spec.fields.size(), -1);
+QString parseMap(const QString& text, const import::ImportLayout& layout, std::vector<int>& columns) {
+    columns.assign(layout.fields.size(), -1);
     const QStringList pairs = text.split(u',', Qt::SkipEmptyParts);
     if (pairs.isEmpty()) {
         return QStringLiteral("--map names no field");
@@ -67,8 +67,8 @@ QString parseMap(const QString& text, const import::ImportSpec& spec, std::vecto
         const QString column = pair.section(u'=', 1).trimmed();
         int f = -1;
         QStringList names;
-        for (size_t i = 0; i < spec.fields.size(); ++i) {
-            const QString name = spec.fields[i].comboLabel.chopped(1); // "汉字:" -> "汉字"
+        for (size_t i = 0; i < layout.fields.size(); ++i) {
+            const QString name = layout.fields[i].comboLabel.chopped(1); // "汉字:" -> "汉字"
             names << name;
             f = name == field ? int(i) : f;
         }
@@ -120,7 +120,7 @@ int runImport(const QStringList& arguments, CommandIo& io) {
         return usage(io, QStringLiteral("give the columns of the fields (--map)"));
     }
     const Library library = parser.isSet(words) ? Library::Word : Library::Sentence;
-    const import::ImportSpec& spec = import::importSpec(library);
+    const import::ImportLayout& layout = import::importLayout(library);
 
     import::ImportRequest request;
     request.library = library;
@@ -134,7 +134,7 @@ int runImport(const QStringList& arguments, CommandIo& io) {
                          QStringLiteral("--per-group is a number of at least %1").arg(import::kMinPerGroup));
         }
     }
-    if (const QString why = parseMap(parser.value(map), spec, request.columns); !why.isEmpty()) {
+    if (const QString why = parseMap(parser.value(map), layout, request.columns); !why.isEmpty()) {
         return usage(io, why);
     }
 
@@ -171,7 +171,7 @@ int runImport(const QStringList& arguments, CommandIo& io) {
         }
     }
     if (book.sheetCount() == 0) {
-        return fail(io, {spec.noRows, QStringLiteral("the workbook has no sheet")});
+        return fail(io, {layout.noRows, QStringLiteral("the workbook has no sheet")});
     }
     Outcome<workbook::Sheet> sheet = book.sheet(sheetIndex);
     if (!sheet) {
@@ -184,12 +184,12 @@ int runImport(const QStringList& arguments, CommandIo& io) {
         !s) {
         return fail(io, {QStringLiteral("无法打开用户库，没有导入任何数据。"), s.error()});
     }
-    const UserLibrary lib(user, userLibrarySpec(library), cipher);
+    const UserLibrary lib(user, userLibraryLayout(library), cipher);
     const int rows = std::max(0, sheet->rowCount() - (request.skipFirstRow ? 1 : 0));
     const import::ImportTarget target =
         parser.isSet(group) ? import::ImportTarget::Group : import::ImportTarget::Unit;
     if (const import::ImportCheckResult check =
-            import::checkImport(spec, target, file, rows, request.columns);
+            import::checkImport(layout, target, file, rows, request.columns);
         !check.passed()) {
         return fail(io, {check.message, QStringLiteral("sheet \"%1\" of %2").arg(sheet->name(), file)});
     }

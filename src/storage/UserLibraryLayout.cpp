@@ -1,4 +1,4 @@
-#include "storage/UserLibrarySpec.h"
+#include "storage/UserLibraryLayout.h"
 
 #include "storage/Schema.h"
 
@@ -6,8 +6,8 @@ namespace lb {
 
 namespace {
 
-UserLibrarySpec makeWordSpec() {
-    UserLibrarySpec s;
+UserLibraryLayout makeWordLayout() {
+    UserLibraryLayout s;
     s.library = Library::Word;
     s.book = schema::UserWordBook;
     s.unitTable = schema::TB_cUnit;
@@ -37,8 +37,8 @@ UserLibrarySpec makeWordSpec() {
     return s;
 }
 
-UserLibrarySpec makeSentenceSpec() {
-    UserLibrarySpec s;
+UserLibraryLayout makeSentenceLayout() {
+    UserLibraryLayout s;
     s.library = Library::Sentence;
     s.book = schema::UserSentenceBook;
     s.unitTable = schema::TB_jUnit;
@@ -62,7 +62,7 @@ UserLibrarySpec makeSentenceSpec() {
 
 } // namespace
 
-int UserLibrarySpec::fieldIndex(QStringView column) const {
+int UserLibraryLayout::fieldIndex(QStringView column) const {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (column.compare(fields[i].column, Qt::CaseInsensitive) == 0) {
             return int(i);
@@ -71,7 +71,7 @@ int UserLibrarySpec::fieldIndex(QStringView column) const {
     return -1;
 }
 
-QString UserLibrarySpec::columnList() const {
+QString UserLibraryLayout::columnList() const {
     QStringList columns;
     for (const LibraryField& f : fields) {
         columns << QString(f.column);
@@ -79,17 +79,17 @@ QString UserLibrarySpec::columnList() const {
     return columns.join(u',');
 }
 
-const UserLibrarySpec& userWordLibrary() {
-    static const UserLibrarySpec spec = makeWordSpec();
-    return spec;
+const UserLibraryLayout& userWordLibrary() {
+    static const UserLibraryLayout layout = makeWordLayout();
+    return layout;
 }
 
-const UserLibrarySpec& userSentenceLibrary() {
-    static const UserLibrarySpec spec = makeSentenceSpec();
-    return spec;
+const UserLibraryLayout& userSentenceLibrary() {
+    static const UserLibraryLayout layout = makeSentenceLayout();
+    return layout;
 }
 
-const UserLibrarySpec& userLibrarySpec(Library library) {
+const UserLibraryLayout& userLibraryLayout(Library library) {
     return library == Library::Word ? userWordLibrary() : userSentenceLibrary();
 }
 
@@ -140,26 +140,26 @@ QStringList trimmedEntry(const QStringList& texts) {
     return out;
 }
 
-EntryCheck checkEntry(const UserLibrarySpec& spec, const QStringList& trimmed) {
+EntryCheck checkEntry(const UserLibraryLayout& layout, const QStringList& trimmed) {
     EntryCheck check;
     bool hasKey = false;
-    for (int field : spec.keyFields) {
+    for (int field : layout.keyFields) {
         hasKey = hasKey || !trimmed.value(field).isEmpty();
     }
     if (!hasKey) {
         check.problem = EntryProblem::NoKey;
-        check.focusField = spec.noKeyFocus;
-        check.balloon = spec.noKeyBalloon;
-    } else if (trimmed.value(spec.meaningField).isEmpty()) {
+        check.focusField = layout.noKeyFocus;
+        check.balloon = layout.noKeyBalloon;
+    } else if (trimmed.value(layout.meaningField).isEmpty()) {
         check.problem = EntryProblem::NoMeaning;
-        check.focusField = spec.meaningField;
-        check.balloon = spec.noMeaningBalloon;
+        check.focusField = layout.meaningField;
+        check.balloon = layout.noMeaningBalloon;
     }
     return check;
 }
 
-DuplicateKey duplicateKey(const UserLibrarySpec& spec, const QStringList& trimmed) {
-    for (int field : spec.keyFields) {
+DuplicateKey duplicateKey(const UserLibraryLayout& layout, const QStringList& trimmed) {
+    for (int field : layout.keyFields) {
         if (!trimmed.value(field).isEmpty()) {
             return {field, trimmed.value(field)};
         }
@@ -167,8 +167,8 @@ DuplicateKey duplicateKey(const UserLibrarySpec& spec, const QStringList& trimme
     return {};
 }
 
-QString duplicateQuestion(const UserLibrarySpec& spec, EditMode mode, const QString& itemName) {
-    const QString& noun = spec.itemNoun;
+QString duplicateQuestion(const UserLibraryLayout& layout, EditMode mode, const QString& itemName) {
+    const QString& noun = layout.itemNoun;
     const QString head = noun + QStringLiteral("『") + itemName + QStringLiteral("』已经存在，");
     return mode == EditMode::Adding
                ? head + QStringLiteral("是否还要增加到") + noun + QStringLiteral("库中？")

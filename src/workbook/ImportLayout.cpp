@@ -1,11 +1,11 @@
-#include "workbook/ImportSpec.h"
+#include "workbook/ImportLayout.h"
 
 namespace lb::import {
 
 namespace {
 
-ImportSpec makeWordImport() {
-    ImportSpec s;
+ImportLayout makeWordImport() {
+    ImportLayout s;
     s.library = Library::Word;
     s.unitDialogTitle = QStringLiteral("单词批量导入(单元)");
     s.groupDialogTitle = QStringLiteral("单词批量导入(组)");
@@ -26,8 +26,8 @@ ImportSpec makeWordImport() {
     return s;
 }
 
-ImportSpec makeSentenceImport() {
-    ImportSpec s;
+ImportLayout makeSentenceImport() {
+    ImportLayout s;
     s.library = Library::Sentence;
     s.unitDialogTitle = QStringLiteral("句子批量导入(单元)");
     s.groupDialogTitle = QStringLiteral("句子批量导入(组)");
@@ -47,17 +47,17 @@ ImportSpec makeSentenceImport() {
 
 } // namespace
 
-const ImportSpec& wordImport() {
-    static const ImportSpec spec = makeWordImport();
-    return spec;
+const ImportLayout& wordImport() {
+    static const ImportLayout layout = makeWordImport();
+    return layout;
 }
 
-const ImportSpec& sentenceImport() {
-    static const ImportSpec spec = makeSentenceImport();
-    return spec;
+const ImportLayout& sentenceImport() {
+    static const ImportLayout layout = makeSentenceImport();
+    return layout;
 }
 
-const ImportSpec& importSpec(Library library) {
+const ImportLayout& importLayout(Library library) {
     return library == Library::Word ? wordImport() : sentenceImport();
 }
 

@@ -10,14 +10,14 @@
 namespace lb::import {
 
 // What the word and the sentence import differ in: captions, messages, and the fields a sheet column can be
-// mapped to (in the order of the library's fields, see UserLibrarySpec).
+// mapped to (in the order of the library's fields, see UserLibraryLayout).
 struct ImportField {
     QString comboLabel; // "汉字:"
     bool required = false;
     QString notMappedMessage; // the balloon when a required field is not mapped
 };
 
-struct ImportSpec {
+struct ImportLayout {
     Library library = Library::Word;
     QString unitDialogTitle;  // "单词批量导入(单元)"
     QString groupDialogTitle; // "单词批量导入(组)"
@@ -31,9 +31,9 @@ struct ImportSpec {
     std::vector<ImportField> fields;
 };
 
-const ImportSpec& wordImport();
-const ImportSpec& sentenceImport();
-const ImportSpec& importSpec(Library library);
+const ImportLayout& wordImport();
+const ImportLayout& sentenceImport();
+const ImportLayout& importLayout(Library library);
 
 // Texts both libraries' dialogs share.
 QString mappingInstruction();  // "说明:点击下拉框，选择与下面列表中相对应的列名"

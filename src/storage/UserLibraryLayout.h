@@ -29,7 +29,7 @@ struct LibraryField {
     bool searchable = false;    // the group filter looks into it
 };
 
-struct UserLibrarySpec {
+struct UserLibraryLayout {
     Library library = Library::Word;
     QString book;
     QLatin1StringView unitTable;
@@ -59,9 +59,9 @@ inline CodePage codePageOf(FieldStorage storage) {
     return storage == FieldStorage::Chinese ? CodePage::Chinese936 : CodePage::Japanese932;
 }
 
-const UserLibrarySpec& userWordLibrary();
-const UserLibrarySpec& userSentenceLibrary();
-const UserLibrarySpec& userLibrarySpec(Library library);
+const UserLibraryLayout& userWordLibrary();
+const UserLibraryLayout& userSentenceLibrary();
+const UserLibraryLayout& userLibraryLayout(Library library);
 
 // The texts both library frames show (caption "提示" on every message box).
 namespace userlib {
@@ -86,7 +86,7 @@ QString groupName(const QString& unit, int number); // unit + "第" + number + "
 // The entry form's state while a row is being added or edited.
 enum class EditMode : quint16 { Adding = 1, Editing = 2 };
 
-// The key of the duplicate test: the field compared (an index into the spec's fields) and its trimmed text.
+// The key of the duplicate test: the field compared (an index into the layout's fields) and its trimmed text.
 // An entry without any key field filled has field -1.
 struct DuplicateKey {
     int field = -1;
@@ -105,9 +105,9 @@ struct EntryCheck {
 // Every text with its leading and trailing blanks removed (ideographic spaces too).
 QStringList trimmedEntry(const QStringList& texts);
 // The entry checks on trimmed texts, in their order.
-EntryCheck checkEntry(const UserLibrarySpec& spec, const QStringList& trimmed);
-DuplicateKey duplicateKey(const UserLibrarySpec& spec, const QStringList& trimmed);
+EntryCheck checkEntry(const UserLibraryLayout& layout, const QStringList& trimmed);
+DuplicateKey duplicateKey(const UserLibraryLayout& layout, const QStringList& trimmed);
 // The add-duplicate or edit-duplicate question for the item named by the key's text.
-QString duplicateQuestion(const UserLibrarySpec& spec, EditMode mode, const QString& itemName);
+QString duplicateQuestion(const UserLibraryLayout& layout, EditMode mode, const QString& itemName);
 
 } // namespace lb
