@@ -1,12 +1,12 @@
 # The layers of the program depend one way only:
-#   base -> storage -> workbook (readers and the import), audio, speech -> render, translate -> ui -> shell
+#   base -> storage -> workbook (readers and the import), audio, speech -> study, render, translate -> ui -> shell
 #   -> feature folders -> app
-# base, storage, workbook, the audio engine, speech, the lesson renderer and the translation client must build
+# base, storage, workbook, the audio engine, speech, the study library, the lesson renderer and the translation client must build
 # without Qt Widgets (and without Qt Gui), so that the behaviour they hold can be tested and reused without a
 # screen. lb_check_layering() walks every library's link closure at configure time and stops the configuration
 # when a rule is broken.
 
-set(LB_NO_WIDGETS_TARGETS lb_base lb_storage lb_workbook lb_import lb_audio lb_speech lb_render lb_translate)
+set(LB_NO_WIDGETS_TARGETS lb_base lb_storage lb_workbook lb_import lb_audio lb_speech lb_study lb_render lb_translate)
 set(LB_FEATURE_TARGETS lb_words lb_sentences lb_pronunciation lb_tools lb_games lb_userlib)
 
 # Qt Multimedia itself links Qt Gui (Qt 6.4), so the audio engine may reach Qt Gui through it, and only

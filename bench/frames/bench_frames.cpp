@@ -8,7 +8,7 @@
 #include "base/IniFile.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
-#include "sentences/SentenceFrames.h"
+#include "app/FrameList.h"
 #include "shell/FrameRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/ModuleWindow.h"
@@ -19,7 +19,6 @@
 #include "storage/Schema.h"
 #include "storage/Statement.h"
 #include "ui/ScriptedDialogs.h"
-#include "words/WordFrames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -174,8 +173,7 @@ int main(int argc, char* argv[]) {
     lb::setSettings(&config);
     lb::ScriptedDialogs dialogs; // every question answered "No": a fresh start each time
     lb::player();
-    lb::registerWordFrames(lb::FrameRegistry::instance());
-    lb::registerSentenceFrames(lb::FrameRegistry::instance());
+    lb::registerAllFrames(lb::FrameRegistry::instance());
 
     lb::MainWindow window;
     window.resize(1010, 700);

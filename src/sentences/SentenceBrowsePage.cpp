@@ -1,7 +1,7 @@
 #include "sentences/SentenceBrowsePage.h"
 
 #include "audio/Player.h"
-#include "sentences/SentenceStudy.h"
+#include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/BrowseButtons.h"
 #include "shell/framekit/BrowseLayout.h"
 #include "shell/framekit/BrowseLoop.h"
@@ -36,14 +36,14 @@ QLabel* displayLabel(const QString& name, const QFont& font, QWidget* panel) {
 
 } // namespace
 
-SentenceBrowsePage::SentenceBrowsePage(SentenceStudy& study, LoopSettingsPanel& settings, QWidget* parent)
+SentenceBrowsePage::SentenceBrowsePage(LessonStudy& study, LoopSettingsPanel& settings, QWidget* parent)
     : QWidget(parent), m_study(study), m_sentencePanel(new QWidget(this)),
       m_translationPanel(new QWidget(this)),
       m_sentence(displayLabel(QStringLiteral("SentenceLabel"), Fonts::japanese(20, true), m_sentencePanel)),
       m_translation(displayLabel(QStringLiteral("TranslationLabel"), Fonts::chinese(15), m_translationPanel)),
       m_position(new QLabel(this)), m_buttons(new BrowseButtons(this)),
       m_grid(new SessionGrid(study.cursor(), QStringLiteral("DBGridEh1"), this)),
-      m_loop(new BrowseLoop(sentencestudy::Section,
+      m_loop(new BrowseLoop(study.settingsSection(),
                             {study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
     setObjectName(QStringLiteral("BrowsePage"));
 

@@ -9,7 +9,7 @@ namespace lb {
 class BrowseButtons;
 class BrowseLoop;
 class LoopSettingsPanel;
-class SentenceStudy;
+class LessonStudy;
 class SessionGrid;
 
 // Page 0, "浏览句子": the grid of the lesson's sentences ("句子", "中文"), the current sentence and its
@@ -21,7 +21,7 @@ class SessionGrid;
 class SentenceBrowsePage final : public QWidget {
     Q_OBJECT
 public:
-    SentenceBrowsePage(SentenceStudy& study, LoopSettingsPanel& settings, QWidget* parent);
+    SentenceBrowsePage(LessonStudy& study, LoopSettingsPanel& settings, QWidget* parent);
 
     void clearDisplay();
     // "1/" total while a lesson loads.
@@ -51,7 +51,7 @@ private:
     void showRow();
     void stopClipStillPlaying();
 
-    SentenceStudy& m_study;
+    LessonStudy& m_study;
     QWidget* m_sentencePanel;
     QWidget* m_translationPanel;
     QLabel* m_sentence;

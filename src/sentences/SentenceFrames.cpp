@@ -6,7 +6,7 @@
 namespace lb {
 
 void registerSentenceFrames(FrameRegistry& registry) {
-    registry.add(QStringLiteral("TextFrame01"), [](QWidget* parent) { return new TTextFrame01(parent); });
+    registry.add<TTextFrame01>(QStringLiteral("TextFrame01"));
 }
 
 } // namespace lb

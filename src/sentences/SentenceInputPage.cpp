@@ -2,7 +2,7 @@
 
 #include "base/Settings.h"
 #include "base/TextRoutines.h"
-#include "sentences/SentenceStudy.h"
+#include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/CardLabel.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/PassEnd.h"
@@ -23,7 +23,7 @@
 
 namespace lb {
 
-SentenceInputPage::SentenceInputPage(SentenceStudy& study, QWidget* parent)
+SentenceInputPage::SentenceInputPage(LessonStudy& study, QWidget* parent)
     : QWidget(parent), m_study(study),
       m_sentence(cardLabel(QStringLiteral("InputSentenceLabel"), Fonts::japanese(18, true), this)),
       m_translation(cardLabel(QStringLiteral("InputTranslationLabel"), Fonts::chinese(14), this)),
@@ -101,7 +101,7 @@ void SentenceInputPage::halt() {
 }
 
 void SentenceInputPage::enter() {
-    setMode(std::clamp(settings().readInteger(sentencestudy::Section, ModeKey, 1), 1, 3));
+    setMode(std::clamp(settings().readInteger(m_study.settingsSection(), ModeKey, 1), 1, 3));
 }
 
 void SentenceInputPage::setMode(int mode) {
@@ -116,7 +116,7 @@ void SentenceInputPage::chooseMode(int mode) {
     setMode(mode);
     fillLabels();
     applyMode();
-    settings().writeInteger(sentencestudy::Section, ModeKey, mode);
+    settings().writeInteger(m_study.settingsSection(), ModeKey, mode);
     if (isVisible()) {
         m_entry->edit()->setFocus();
     }
@@ -189,9 +189,9 @@ void SentenceInputPage::check() {
 
 void SentenceInputPage::followUp(bool right) {
     if (right) {
-        m_study.removeCurrentSentence();
+        m_study.removeCurrentItem();
     } else {
-        m_study.requeueCurrentSentence();
+        m_study.moveCurrentItemToEnd();
     }
 }
 

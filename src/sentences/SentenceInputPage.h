@@ -9,7 +9,7 @@ class QLabel;
 
 namespace lb {
 
-class SentenceStudy;
+class LessonStudy;
 
 // Page 1, "输入练习": the learner hears the head sentence of `TextTemp` and types it; Enter checks the
 // answer against `JuZi` exactly (case and every character count, surrounding spaces do not). The right or
@@ -26,7 +26,7 @@ public:
     static constexpr int CompletionHintDelayMs = 500;
     static inline const QString ModeKey = QStringLiteral("TXie_Learn_Mode");
 
-    SentenceInputPage(SentenceStudy& study, QWidget* parent);
+    SentenceInputPage(LessonStudy& study, QWidget* parent);
 
     // A page button was pressed, or the lesson reloads: clear the labels, the mark and the answer box, and
     // drop an answer's pending step.
@@ -57,7 +57,7 @@ private:
     void check();
     void followUp(bool right);
 
-    SentenceStudy& m_study;
+    LessonStudy& m_study;
     QLabel* m_sentence;
     QLabel* m_translation;
     QLabel* m_done;

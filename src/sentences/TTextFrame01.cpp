@@ -25,13 +25,13 @@ namespace lb {
 namespace {
 
 const QString& section() {
-    return sentencestudy::Section;
+    return TTextFrame01::Section;
 }
 
 } // namespace
 
-TTextFrame01::TTextFrame01(QWidget* parent)
-    : LessonFrame(QStringLiteral("TextFrame01"), Library::Sentence, 0, parent),
+TTextFrame01::TTextFrame01(StudyContext& context, QWidget* parent)
+    : LessonFrame(QStringLiteral("TextFrame01"), context, Library::Sentence, 0, parent),
       m_pageButtons(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("浏览句子")},
                                        {QStringLiteral("sSpeedButton2"), QStringLiteral("输入练习")}},
                                       this)) {
@@ -81,11 +81,19 @@ void TTextFrame01::Start() {
         m_settings->readSwitches(true, true, true);
         m_settings->speakChineseBox()->setEnabled(true);
 
-        if (QToolButton* browse = m_pageButtons->button(Browse)) {
-            browse->click();
-        }
+        pressModeButton(Browse);
     }
     m_settings->lessonLabel()->armStartHint();
+}
+
+void TTextFrame01::pressModeButton(int pageIndex) {
+    if (QToolButton* button = m_pageButtons->button(pageIndex)) {
+        button->click();
+    }
+}
+
+BrowseLoop* TTextFrame01::browseLoop() const {
+    return &m_browse->browseLoop();
 }
 
 void TTextFrame01::pageButtonPressed(int pageIndex) {
@@ -174,17 +182,9 @@ void TTextFrame01::onRowChanged() {
     }
 }
 
-void TTextFrame01::removeCurrentSentence() {
-    m_cursor.remove();
-}
-
-void TTextFrame01::requeueCurrentSentence() {
+void TTextFrame01::moveCurrentItemToEnd() {
     moveCurrentRowToEnd();
     m_input->rowChanged();
-}
-
-void TTextFrame01::reloadLesson() {
-    m_timer1.start();
 }
 
 bool TTextFrame01::eventFilter(QObject* watched, QEvent* event) {
@@ -222,14 +222,6 @@ QString TTextFrame01::fullScreenWord() const {
 
 QString TTextFrame01::fullScreenMeaning() const {
     return m_browse->translationText();
-}
-
-void TTextFrame01::goToFirstRecord() {
-    m_cursor.first();
-}
-
-void TTextFrame01::playCurrentClipOnce() {
-    m_speaker->speakNow();
 }
 
 void TTextFrame01::playbackFinished() {

@@ -14,50 +14,49 @@ AudioRouting::AudioRouting(Shell& shell, QObject* parent) : QObject(parent), m_s
     connect(&recorder(), &Recorder::recordingFinalizationDone, this, &AudioRouting::recordingFinalized);
 }
 
+StudyFrame* AudioRouting::frameWanting(unsigned event) const {
+    const ModuleInfo* module = moduleByFrameName(m_shell.currentFrameName());
+    return module != nullptr && (module->events & event) != 0 ? m_shell.CurrentFrame.data() : nullptr;
+}
+
 void AudioRouting::playbackFinished(int channel) {
     // Only the study clips drive the loops: an effect or a recording ending on another channel must not
     // move a loop on.
     if (channel != channel::Study || !m_shell.AutoPlaying) {
         return;
     }
-    switch (m_shell.ActiveModule) {
-    case module::WordFrame01:
-    case module::TextFrame01:
-    case module::VoiceOut:
-    case module::ReadTran:
-        if (m_shell.CurrentFrame) {
-            m_shell.CurrentFrame->playbackFinished();
+    const ModuleInfo* active = moduleByCode(m_shell.ActiveModule);
+    if (active == nullptr || (active->events & frameevent::StudyClipFinished) == 0) {
+        return;
+    }
+    if (active->action == ModuleAction::Window) {
+        if (moduleWindowPlaybackFinished) {
+            moduleWindowPlaybackFinished();
         }
-        break;
-    case module::MiniWord:
-        if (miniWindowPlaybackFinished) {
-            miniWindowPlaybackFinished();
-        }
-        break;
-    default:
-        break;
+    } else if (m_shell.CurrentFrame) {
+        m_shell.CurrentFrame->playbackFinished();
     }
 }
 
 void AudioRouting::recordingDuration(qint64 ms) {
-    if (m_shell.currentFrameName() == QLatin1String("VoiceFrame2")) {
-        m_shell.CurrentFrame->recordingDuration(ms);
+    if (StudyFrame* frame = frameWanting(frameevent::RecordingDuration)) {
+        frame->recordingDuration(ms);
     }
 }
 
 void AudioRouting::recordingFinalized(int result) {
-    const QString name = m_shell.currentFrameName();
-    if (result != 0 || (name != QLatin1String("VoiceFrame2") && name != QLatin1String("VoiceFrame3"))) {
+    StudyFrame* frame = frameWanting(frameevent::RecordingFinalized);
+    if (result != 0 || frame == nullptr) {
         return;
     }
     player().takeRecording(channel::Effects, recorder());
     player().analyseWaveform(channel::Effects);
-    m_shell.CurrentFrame->recordingFinalized(result);
+    frame->recordingFinalized(result);
 }
 
 void AudioRouting::waveAnalysisStopped(int channel, bool success) {
-    if (m_shell.currentFrameName() == QLatin1String("VoiceFrame2")) {
-        m_shell.CurrentFrame->waveAnalysisStopped(channel, success);
+    if (StudyFrame* frame = frameWanting(frameevent::WaveAnalysis)) {
+        frame->waveAnalysisStopped(channel, success);
     }
 }
 

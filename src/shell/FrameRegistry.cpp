@@ -13,12 +13,12 @@ void FrameRegistry::add(const QString& componentName, Factory factory) {
     m_factories.insert(componentName, std::move(factory));
 }
 
-StudyFrame* FrameRegistry::create(const QString& componentName, QWidget* parent) const {
+StudyFrame* FrameRegistry::create(const QString& componentName, StudyContext& context, QWidget* parent) const {
     const auto it = m_factories.constFind(componentName);
     if (it == m_factories.constEnd()) {
         return nullptr;
     }
-    StudyFrame* frame = (*it)(parent);
+    StudyFrame* frame = (*it)(context, parent);
     if (frame != nullptr) {
         frame->setObjectName(componentName);
     }

@@ -4,7 +4,6 @@
 #include "shell/Shell.h"
 #include "ui/Fonts.h"
 
-#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,10 +122,16 @@ void FullScreenWindow::watch(QWidget* widget) {
 }
 
 StudyFrame* FullScreenWindow::mirroredFrame() const {
-    if (m_shell.ActiveModule != module::WordFrame01 && m_shell.ActiveModule != module::TextFrame01) {
+    const ModuleInfo* active = moduleByCode(m_shell.ActiveModule);
+    if (active == nullptr || !active->fullScreen) {
         return nullptr;
     }
     return m_shell.CurrentFrame.data();
+}
+
+StudyFrame* FullScreenWindow::frameInFullScreen() const {
+    const ModuleInfo* module = moduleByFrameName(m_shell.currentFrameName());
+    return module != nullptr && module->fullScreen ? m_shell.CurrentFrame.data() : nullptr;
 }
 
 void FullScreenWindow::open() {
@@ -172,22 +177,15 @@ void FullScreenWindow::updateMenuItems() {
     m_stop->setEnabled(m_shell.AutoPlaying);
 }
 
-void FullScreenWindow::pressFrameButton(const char* name) {
-    if (StudyFrame* frame = m_shell.CurrentFrame.data()) {
-        if (auto* b = frame->findChild<QAbstractButton*>(QString::fromLatin1(name))) {
-            b->click();
-        }
-    }
-}
-
 void FullScreenWindow::pressPrevious() {
-    if (mirroredFrame() == nullptr) {
+    StudyFrame* frame = mirroredFrame();
+    if (frame == nullptr) {
         return;
     }
     if (m_shell.AutoPlaying) {
-        pressFrameButton("sBitBtn3");
+        frame->stopPlayLoop();
     }
-    pressFrameButton("sBitBtn4");
+    frame->previousItem();
     refresh();
 }
 
@@ -197,10 +195,10 @@ void FullScreenWindow::pressNext() {
         return;
     }
     if (m_shell.AutoPlaying) {
-        pressFrameButton("sBitBtn3");
+        frame->stopPlayLoop();
     }
     if (frame->recordNumber() < frame->recordCount()) {
-        pressFrameButton("sBitBtn5");
+        frame->nextItem();
     } else {
         frame->goToFirstRecord();
     }
@@ -214,30 +212,29 @@ void FullScreenWindow::pressPlay() {
 }
 
 void FullScreenWindow::menuAutoPlay() {
-    const QString name = m_shell.currentFrameName();
-    if (name != QLatin1String("WordFrame01") && name != QLatin1String("TextFrame01")) {
+    StudyFrame* frame = frameInFullScreen();
+    if (frame == nullptr) {
         return;
     }
-    pressFrameButton("sBitBtn1");
+    frame->startPlayLoop();
     m_autoPlay->setEnabled(false);
     m_stop->setEnabled(true);
 }
 
 void FullScreenWindow::menuStop() {
-    const QString name = m_shell.currentFrameName();
-    if (name != QLatin1String("WordFrame01") && name != QLatin1String("TextFrame01")) {
+    StudyFrame* frame = frameInFullScreen();
+    if (frame == nullptr) {
         return;
     }
     if (m_shell.AutoPlaying) {
-        pressFrameButton("sBitBtn3");
+        frame->stopPlayLoop();
     }
     m_stop->setEnabled(false);
     m_autoPlay->setEnabled(true);
 }
 
 void FullScreenWindow::menuEscape() {
-    const QString name = m_shell.currentFrameName();
-    if (name == QLatin1String("WordFrame01") || name == QLatin1String("TextFrame01")) {
+    if (frameInFullScreen() != nullptr) {
         close();
     }
 }

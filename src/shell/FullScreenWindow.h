@@ -15,7 +15,8 @@ class StudyFrame;
 
 // TFullScreenForm: the current word or sentence in large white letters on black, with previous / play /
 // next and a right-click menu. The study frame keeps running underneath; this window only mirrors it and
-// presses its buttons.
+// asks it through the frame contract to step, play and stop, as the frame's own buttons do. Only the
+// frames whose module row says `fullScreen` are mirrored.
 class FullScreenWindow : public QWidget {
     Q_OBJECT
 public:
@@ -47,8 +48,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    StudyFrame* mirroredFrame() const; // the current frame when ActiveModule is 4 or 7
-    void pressFrameButton(const char* name);
+    StudyFrame* mirroredFrame() const;     // the current frame when the active module runs in full screen
+    StudyFrame* frameInFullScreen() const; // the current frame when its module runs in full screen
     void updateMenuItems();
     void watch(QWidget* widget);
 

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "shell/FullScreenWindow.h"
+#include "shell/Modules.h"
 #include "shell/Shell.h"
 #include "storage/Catalogue.h"
 #include "storage/CourseSchema.h"
@@ -9,18 +10,17 @@
 #include "storage/InstallSettings.h"
 #include "storage/Schema.h"
 #include "storage/SessionCursor.h"
+#include "study/StudySettings.h"
 #include "ui/Dialogs.h"
 
 #include "base/Clock.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QThread>
 
-#include <array>
 
 namespace lb {
 
@@ -41,9 +41,15 @@ QString userBookName(StudyFrame::Library library) {
 
 QString caption(int position, const QString& name) { return QString::number(position + 1) + u'.' + name; }
 
-bool playsOnChannel3(const QString& frameName) {
-    return frameName == QLatin1String("VoiceRepeatFrame") || frameName == QLatin1String("VoiceOutFrame") ||
-           frameName == QLatin1String("GameFrame1") || frameName == QLatin1String("GameFrame2");
+// The row of the current frame's module, and where it keeps its lesson choice of the library (nullptr when
+// it keeps none).
+const LessonKeysAt* lessonKeysOfFrame(const StudyFrame* frame, StudyFrame::Library library) {
+    const ModuleInfo* module = frame != nullptr ? moduleByFrameName(frame->componentName()) : nullptr;
+    if (module == nullptr) {
+        return nullptr;
+    }
+    const LessonKeysAt& keys = lessonKeysOf(*module, library == StudyFrame::Library::Word);
+    return keys.used() ? &keys : nullptr;
 }
 
 } // namespace
@@ -66,43 +72,6 @@ struct LessonMenus::MenuState {
     bool pending = false;
 };
 
-QString LessonMenus::stopButtonOf(const QString& frameName) {
-    if (frameName == QLatin1String("WordFrame01") || frameName == QLatin1String("TextFrame01")) {
-        return QStringLiteral("sBitBtn3");
-    }
-    if (frameName == QLatin1String("WordFrame02")) {
-        return QStringLiteral("sSpeedButton11");
-    }
-    return {};
-}
-
-std::optional<LessonMenus::FrameSection> LessonMenus::sectionFor(const QString& frameName,
-                                                                 StudyFrame::Library library) {
-    struct Row {
-        const char16_t* frame;
-        StudyFrame::Library library;
-        const char16_t* section;
-        const char16_t* prefix;
-    };
-    static constexpr std::array<Row, 9> rows{{
-        {u"WordFrame01", StudyFrame::Library::Word, u"WordSteno", u""},
-        {u"WordFrame02", StudyFrame::Library::Word, u"WordReview", u""},
-        {u"VoiceRepeatFrame", StudyFrame::Library::Word, u"VoiceRepeat", u"c"},
-        {u"VoiceOutFrame", StudyFrame::Library::Word, u"VoiceOut", u"c"},
-        {u"GameFrame1", StudyFrame::Library::Word, u"Game01", u""},
-        {u"GameFrame2", StudyFrame::Library::Word, u"Game02", u""},
-        {u"TextFrame01", StudyFrame::Library::Sentence, u"Sentence", u""},
-        {u"VoiceRepeatFrame", StudyFrame::Library::Sentence, u"VoiceRepeat", u"j"},
-        {u"VoiceOutFrame", StudyFrame::Library::Sentence, u"VoiceOut", u"j"},
-    }};
-    for (const Row& r : rows) {
-        if (r.library == library && frameName == QString::fromUtf16(r.frame)) {
-            return FrameSection{QString::fromUtf16(r.section), QString::fromUtf16(r.prefix)};
-        }
-    }
-    return std::nullopt;
-}
-
 LessonMenus::LessonMenus(Shell& shell, DatabaseSet& databases, FullScreenWindow* fullScreen, QWidget* menuParent)
     : m_shell(shell), m_databases(databases), m_fullScreen(fullScreen),
       m_fullScreenMenu(fullScreen != nullptr ? fullScreen->popupMenu() : nullptr), m_menuParent(menuParent),
@@ -120,8 +89,8 @@ LessonMenus::LessonMenus(Shell& shell, DatabaseSet& databases, FullScreenWindow*
     saveTo->setText(SaveWordToCaption);
     saveTo->setObjectName(QStringLiteral("SaveWordTo"));
     connect(m_userWordMenu, &QMenu::aboutToShow, this, [this, manage] {
-        const QString name = m_shell.currentFrameName();
-        manage->setEnabled(name != QLatin1String("WordFrame01") && name != QLatin1String("WordFrame02"));
+        const ModuleInfo* module = moduleByFrameName(m_shell.currentFrameName());
+        manage->setEnabled(module == nullptr || !module->savesWords);
     });
 }
 
@@ -229,7 +198,7 @@ void LessonMenus::waitForRebuilds() {
 
 const StudyFrame::Lesson* LessonMenus::frameLesson(StudyFrame::Library library) const {
     StudyFrame* frame = m_shell.CurrentFrame.data();
-    if (frame == nullptr || !sectionFor(frame->componentName(), library)) {
+    if (lessonKeysOfFrame(frame, library) == nullptr) {
         return nullptr;
     }
     return frame->currentLesson(library);
@@ -388,31 +357,23 @@ void LessonMenus::chooseItem(StudyFrame::Library library, int groupIndex, int po
         return;
     }
     StudyFrame* frame = m_shell.CurrentFrame.data();
-    const auto section = frame != nullptr ? sectionFor(frame->componentName(), library) : std::nullopt;
-    if (frame != nullptr && section) {
+    if (const LessonKeysAt* keys = lessonKeysOfFrame(frame, library)) {
         if (StudyFrame::Lesson* lesson = frame->currentLesson(library)) {
             *lesson = {sel.BookName, sel.UnitName, sel.LessonName};
         }
         if (QLabel* label = frame->lessonLabel()) {
             label->setText(sel.LessonName);
         }
-        IniFile& ini = settings();
-        const QString& p = section->prefix;
-        ini.writeInteger(section->section, p + QStringLiteral("BookIdx"), sel.BookIdx);
-        ini.writeString(section->section, p + QStringLiteral("BookName"), sel.BookName);
-        ini.writeInteger(section->section, p + QStringLiteral("UnitIdx"), sel.UnitIdx);
-        ini.writeString(section->section, p + QStringLiteral("UnitName"), sel.UnitName);
-        ini.writeInteger(section->section, p + QStringLiteral("LessonIdx"), sel.LessonIdx);
-        ini.writeString(section->section, p + QStringLiteral("LessonName"), sel.LessonName);
+        LessonKeys(settings(), QString::fromUtf16(keys->section), QString::fromUtf16(keys->prefix))
+            .write({sel.BookIdx, sel.BookName, sel.UnitIdx, sel.UnitName, sel.LessonIdx, sel.LessonName});
 
-        const QString stopButton = stopButtonOf(frame->componentName());
-        if (!stopButton.isEmpty() && m_shell.AutoPlaying) {
+        if (frame->playLoopRunning()) {
             if (m_fullScreen && m_fullScreen->isVisible()) {
                 m_fullScreen->menuStop();
-            } else if (auto* button = frame->findChild<QAbstractButton*>(stopButton)) {
-                button->click();
+            } else {
+                frame->stopPlayLoop();
             }
-        } else if (playsOnChannel3(frame->componentName()) && stopChannel3) {
+        } else if (moduleByFrameName(frame->componentName())->lessonChangeStopsClips && stopChannel3) {
             stopChannel3();
         }
         frame->prepareForLessonChange();
@@ -498,8 +459,8 @@ void LessonMenus::saveWordTo(int groupIndex, const QString& name) {
         return;
     }
     StudyFrame* frame = m_shell.CurrentFrame.data();
-    const QString frameName = frame != nullptr ? frame->componentName() : QString();
-    if (frameName != QLatin1String("WordFrame01") && frameName != QLatin1String("WordFrame02")) {
+    const ModuleInfo* module = frame != nullptr ? moduleByFrameName(frame->componentName()) : nullptr;
+    if (module == nullptr || !module->savesWords) {
         return;
     }
     SessionCursor* cursor = frame->wordCursor();

@@ -43,16 +43,6 @@ struct MenuTree {
 class LessonMenus : public QObject {
     Q_OBJECT
 public:
-    // Where each frame keeps its lesson choice, and the keys it writes.
-    struct FrameSection {
-        QString section;
-        QString prefix; // "" or "c"/"j" for the frames that keep both libraries
-    };
-    static std::optional<FrameSection> sectionFor(const QString& frameName, StudyFrame::Library library);
-    // The stop button a browsing frame's play loop is stopped with (before another lesson loads, or before
-    // the mini word window takes the study channel over); empty for frames without one.
-    static QString stopButtonOf(const QString& frameName);
-
     LessonMenus(Shell& shell, DatabaseSet& databases, FullScreenWindow* fullScreen, QWidget* menuParent);
     ~LessonMenus() override;
 
@@ -104,6 +94,7 @@ private:
     void placeInFullScreenMenu(QMenu* menu);
     // A catalogue that could not be read is said once (not at every rebuild), and logged.
     void sayCatalogueProblem(const MenuTree& tree);
+    // The current frame's lesson of the library, when its module keeps one (nullptr otherwise).
     const StudyFrame::Lesson* frameLesson(StudyFrame::Library library) const;
     void updateMenusReady();
 

@@ -16,13 +16,13 @@
 #include "storage/DatabaseSet.h"
 #include "shell/Modules.h"
 #include "shell/ShellServices.h"
+#include "shell/StudyContext.h"
 #include "shell/Sidebar.h"
 #include "shell/Skin.h"
 #include "ui/BalloonHint.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
@@ -63,19 +63,6 @@ const QuickStart* quickStartFor(int action) {
         }
     }
     return nullptr;
-}
-
-// The page a frame's page control shows (-1 when it has none).
-int framePage(QWidget* frame, const char* controlName = "sPageControl1") {
-    if (frame == nullptr) {
-        return -1;
-    }
-    QWidget* control = frame->findChild<QWidget*>(QString::fromLatin1(controlName));
-    if (control == nullptr) {
-        return -1;
-    }
-    const QVariant index = control->property("currentIndex");
-    return index.isValid() ? index.toInt() : -1;
 }
 
 } // namespace
@@ -135,6 +122,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_sidebar, &Sidebar::panelCreated, this, &MainWindow::onGroupPanelCreated);
     connect(m_sidebar, &Sidebar::moduleClicked, this, &MainWindow::onModuleClicked);
 
+    // The study context every frame of this window is made with: the services in force and this shell.
+    m_context = std::make_unique<StudyContext>(StudyContext::installedServices(), &m_shell);
     m_fullScreen = new FullScreenWindow(m_shell, this);
     connect(&m_shell, &Shell::fullScreenRequested, m_fullScreen, &FullScreenWindow::open);
     m_menus = new LessonMenus(m_shell, databases(), m_fullScreen, this);
@@ -189,20 +178,17 @@ void MainWindow::wireServices() {
     m_menus->playSavedSound = [] { effects::play(QStringLiteral("ok.wav"), channel::Game); };
     m_audio = new AudioRouting(m_shell, this);
     services.startMenus = [this](Shell&, StudyFrame& frame) {
-        const QString name = frame.componentName();
-        const auto module = moduleByFrameName(name);
+        const ModuleInfo* module = moduleByFrameName(frame.componentName());
         if (module == nullptr) {
             return;
         }
-        const bool words = LessonMenus::sectionFor(name, StudyFrame::Library::Word).has_value();
-        const bool sentences = LessonMenus::sectionFor(name, StudyFrame::Library::Sentence).has_value();
-        if (words) {
+        if (module->wordLesson.used()) {
             m_menus->rebuild(StudyFrame::Library::Word);
         }
-        if (sentences) {
+        if (module->sentenceLesson.used()) {
             m_menus->rebuild(StudyFrame::Library::Sentence);
         }
-        if (module->group == 1) {
+        if (module->userWordMenu) {
             m_menus->RebuildUserWordMenu();
         }
     };
@@ -450,8 +436,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 QRect MainWindow::frameGeometry(const QString& frameName, QSize area) {
-    const bool kana = frameName == QLatin1String("VoiceFrame2") || frameName == QLatin1String("VoiceFrame3");
-    if (kana && area.width() >= 815 && area.height() >= 637) {
+    const ModuleInfo* module = moduleByFrameName(frameName);
+    const bool fixed = module != nullptr && module->geometry == FrameGeometry::FixedKana;
+    if (fixed && area.width() >= 815 && area.height() >= 637) {
         return {qRound((area.width() - 804) / 2.0), qRound((area.height() - 626) / 2.0), 804, 626};
     }
     return {5, 5, area.width() - 10, area.height() - 10};
@@ -479,46 +466,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::clickFrameButton(const QString& name, bool onlyWhenEnabled) {
-    if (!m_shell.CurrentFrame) {
-        return;
-    }
-    auto* button = m_shell.CurrentFrame->findChild<QAbstractButton*>(name);
-    if (button != nullptr && (!onlyWhenEnabled || button->isEnabled())) {
-        button->click();
-    }
-}
-
 bool MainWindow::handleGlobalKey(int key) {
-    const bool wordFrame01OnPage1 =
-        m_shell.currentFrameName() == QLatin1String("WordFrame01") && framePage(m_shell.CurrentFrame) == 1;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (wordFrame01OnPage1 && !m_shell.AutoPlaying) {
-            clickFrameButton(QStringLiteral("sSpeedButton18"), false);
-            return true;
-        }
-        return false;
-    case Qt::Key_Left:
-        if (wordFrame01OnPage1) {
-            clickFrameButton(QStringLiteral("sSpeedButton15"), true);
-            return true;
-        }
-        return false;
-    case Qt::Key_Right:
-        if (wordFrame01OnPage1) {
-            clickFrameButton(QStringLiteral("sSpeedButton16"), true);
-            return true;
-        }
-        return false;
-    case Qt::Key_F12:
+    if (key == Qt::Key_F12) {
         m_f12Timer.start();
         return true;
-    default:
-        return false;
     }
+    return m_shell.CurrentFrame && m_shell.CurrentFrame->globalKey(key);
 }
 
 void MainWindow::onGroupPanelCreated(int group, SidebarPanel*) {
@@ -562,13 +515,7 @@ void MainWindow::onQuickStartTimer() {
 }
 
 void MainWindow::onModuleClicked(int group, const QString& caption) {
-    const ModuleInfo* module = nullptr;
-    for (const ModuleInfo& m : modules()) {
-        if (m.group == group && caption == QString::fromUtf16(m.caption)) {
-            module = &m;
-            break;
-        }
-    }
+    const ModuleInfo* module = moduleByCaption(group, caption);
     if (module == nullptr) {
         return;
     }
@@ -663,7 +610,7 @@ void MainWindow::openStudyModule(const QString& frameName, int moduleCode) {
         m_shell.CurrentFrame = nullptr;
         CloseFrame(m_shell.ClosingFrame);
     }
-    m_shell.CurrentFrame = FrameRegistry::instance().create(frameName, m_workArea);
+    m_shell.CurrentFrame = FrameRegistry::instance().create(frameName, *m_context, m_workArea);
     ShowFrame();
     m_shell.ActiveModule = moduleCode;
 }

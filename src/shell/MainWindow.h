@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -20,6 +21,7 @@ class SidebarPanel;
 class FullScreenWindow;
 class LessonMenus;
 class AudioRouting;
+class StudyContext;
 
 // TMainForm: the work area on the left with the first page or the current study frame, the sidebar of
 // feature groups on the right, and the status bar.
@@ -42,6 +44,8 @@ public:
     FullScreenWindow* fullScreenWindow() const { return m_fullScreen; }
     LessonMenus* lessonMenus() const { return m_menus; }
     AudioRouting* audioRouting() const { return m_audio; }
+    // What the frames and windows of this window are made with.
+    StudyContext& studyContext() const { return *m_context; }
     // The window a sidebar button opens instead of a frame ("迷你单词"); nullptr when none is registered.
     ModuleWindow* moduleWindow(const QString& caption) const;
 
@@ -94,10 +98,11 @@ private:
     void onFirstPageTipTimer();
     void layoutWorkArea();
     void saveWindowState();
+    // F12, then the current frame's own keys.
     bool handleGlobalKey(int key);
-    void clickFrameButton(const QString& name, bool onlyWhenEnabled);
 
     Shell m_shell;
+    std::unique_ptr<StudyContext> m_context;
     Sidebar* m_sidebar = nullptr;
     QWidget* m_workArea = nullptr;
     QWidget* m_firstPage = nullptr;

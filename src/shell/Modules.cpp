@@ -6,30 +6,50 @@ namespace lb {
 
 namespace {
 
+using enum ModuleAction;
+namespace ev = frameevent;
+
 // Group 0's buttons are designed as "外语…" and shown as "日语…".
 constexpr std::array<ModuleInfo, 22> table{{
-    {0, u"日语语音", u"VoiceFrame1", module::VoiceFrame1},
-    {0, u"日语字母", u"VoiceFrame2", module::VoiceFrame2},
-    {0, u"日语音标", u"VoiceFrame3", module::VoiceFrame3},
-    {1, u"单词初记", u"WordFrame01", module::WordFrame01},
-    {1, u"单词复习", u"WordFrame02", module::WordFrame02},
-    {1, u"迷你单词", u"", module::MiniWord, ModuleAction::Window},
-    {1, u"朗读句子", u"TextFrame01", module::TextFrame01},
-    {2, u"语音复读", u"VoiceRepeatFrame", module::VoiceRepeat},
-    {2, u"MP3制作", u"VoiceOutFrame", module::VoiceOut},
-    {2, u"阅读翻译", u"ReadTranFrame", module::ReadTran},
-    {2, u"语法学习", u"GrammarFrame", module::Grammar, ModuleAction::None, true},
-    {3, u"单词拆图", u"GameFrame1", module::Game1},
-    {3, u"单词连线", u"GameFrame2", module::Game2},
-    {3, u"单词打字", u"", module::None, ModuleAction::None, true},
-    {4, u"系统设置", u"", module::None, ModuleAction::SpeechSettings},
-    {4, u"软件升级", u"", module::None},
-    {4, u"用户单词", u"UserWordFrame", module::UserWord},
-    {4, u"用户句子", u"UserSentenceFrame", module::UserSentence},
-    {5, u"软件帮助", u"", module::None, ModuleAction::Help},
-    {5, u"关    于", u"", module::None, ModuleAction::About},
-    {5, u"软件主页", u"", module::None, ModuleAction::HomePage},
-    {5, u"用户反馈", u"", module::None, ModuleAction::Feedback},
+    {.group = 0, .caption = u"日语语音", .frameName = u"VoiceFrame1", .code = module::VoiceFrame1},
+    {.group = 0, .caption = u"日语字母", .frameName = u"VoiceFrame2", .code = module::VoiceFrame2,
+     .geometry = FrameGeometry::FixedKana, .close = {.stopRecorderSound = true},
+     .events = ev::RecordingDuration | ev::RecordingFinalized | ev::WaveAnalysis},
+    {.group = 0, .caption = u"日语音标", .frameName = u"VoiceFrame3", .code = module::VoiceFrame3,
+     .geometry = FrameGeometry::FixedKana, .close = {.stopRecorderSound = true}, .events = ev::RecordingFinalized},
+    {.group = 1, .caption = u"单词初记", .frameName = u"WordFrame01", .code = module::WordFrame01,
+     .wordLesson = {u"WordSteno"}, .userWordMenu = true, .savesWords = true, .fullScreen = true,
+     .close = {.stopRecorderSound = true, .clearAutoPlaying = true}, .events = ev::StudyClipFinished},
+    {.group = 1, .caption = u"单词复习", .frameName = u"WordFrame02", .code = module::WordFrame02,
+     .wordLesson = {u"WordReview"}, .userWordMenu = true, .savesWords = true},
+    {.group = 1, .caption = u"迷你单词", .frameName = u"", .code = module::MiniWord, .action = Window,
+     .events = ev::StudyClipFinished},
+    {.group = 1, .caption = u"朗读句子", .frameName = u"TextFrame01", .code = module::TextFrame01,
+     .sentenceLesson = {u"Sentence"}, .userWordMenu = true, .fullScreen = true, .events = ev::StudyClipFinished},
+    {.group = 2, .caption = u"语音复读", .frameName = u"VoiceRepeatFrame", .code = module::VoiceRepeat,
+     .wordLesson = {u"VoiceRepeat", u"c"}, .sentenceLesson = {u"VoiceRepeat", u"j"}, .lessonChangeStopsClips = true,
+     .close = {.stopRecorderSound = true, .stopPlayerChannel3 = true}},
+    {.group = 2, .caption = u"MP3制作", .frameName = u"VoiceOutFrame", .code = module::VoiceOut,
+     .wordLesson = {u"VoiceOut", u"c"}, .sentenceLesson = {u"VoiceOut", u"j"}, .lessonChangeStopsClips = true,
+     .events = ev::StudyClipFinished},
+    {.group = 2, .caption = u"阅读翻译", .frameName = u"ReadTranFrame", .code = module::ReadTran,
+     .close = {.clearAutoPlaying = true, .stopPlayerChannel3 = true}, .events = ev::StudyClipFinished},
+    {.group = 2, .caption = u"语法学习", .frameName = u"GrammarFrame", .code = module::Grammar, .hidden = true},
+    {.group = 3, .caption = u"单词拆图", .frameName = u"GameFrame1", .code = module::Game1,
+     .wordLesson = {u"Game01"}, .lessonChangeStopsClips = true},
+    {.group = 3, .caption = u"单词连线", .frameName = u"GameFrame2", .code = module::Game2,
+     .wordLesson = {u"Game02"}, .lessonChangeStopsClips = true},
+    {.group = 3, .caption = u"单词打字", .frameName = u"", .code = module::None, .hidden = true},
+    {.group = 4, .caption = u"系统设置", .frameName = u"", .code = module::None, .action = SpeechSettings},
+    {.group = 4, .caption = u"软件升级", .frameName = u"", .code = module::None},
+    {.group = 4, .caption = u"用户单词", .frameName = u"UserWordFrame", .code = module::UserWord,
+     .close = {.disconnectUserData = true}},
+    {.group = 4, .caption = u"用户句子", .frameName = u"UserSentenceFrame", .code = module::UserSentence,
+     .close = {.disconnectUserData = true}},
+    {.group = 5, .caption = u"软件帮助", .frameName = u"", .code = module::None, .action = Help},
+    {.group = 5, .caption = u"关    于", .frameName = u"", .code = module::None, .action = About},
+    {.group = 5, .caption = u"软件主页", .frameName = u"", .code = module::None, .action = HomePage},
+    {.group = 5, .caption = u"用户反馈", .frameName = u"", .code = module::None, .action = Feedback},
 }};
 
 constexpr std::array<const char16_t*, 6> titles{u"日语发音", u"单词句子", u"语音工具", u"单词游戏", u"系统设置",
@@ -45,6 +65,27 @@ const ModuleInfo* moduleByFrameName(const QString& frameName) {
     }
     for (const ModuleInfo& m : table) {
         if (frameName == QString::fromUtf16(m.frameName)) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+const ModuleInfo* moduleByCode(int code) {
+    if (code == module::None) {
+        return nullptr;
+    }
+    for (const ModuleInfo& m : table) {
+        if (m.code == code) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+const ModuleInfo* moduleByCaption(int group, const QString& caption) {
+    for (const ModuleInfo& m : table) {
+        if (m.group == group && caption == QString::fromUtf16(m.caption)) {
             return &m;
         }
     }

@@ -8,7 +8,6 @@
 #include "ui/Dialogs.h"
 
 #include <QDesktopServices>
-#include <QHash>
 #include <QUrl>
 
 namespace lb {
@@ -28,16 +27,8 @@ ShellServices& ShellServices::instance() {
 }
 
 ShellServices::CloseSteps ShellServices::closeStepsFor(const QString& frameName) {
-    static const QHash<QString, CloseSteps> steps{
-        {QStringLiteral("VoiceFrame2"), {.stopRecorderSound = true}},
-        {QStringLiteral("VoiceFrame3"), {.stopRecorderSound = true}},
-        {QStringLiteral("WordFrame01"), {.stopRecorderSound = true, .clearAutoPlaying = true}},
-        {QStringLiteral("VoiceRepeatFrame"), {.stopRecorderSound = true, .stopPlayerChannel3 = true}},
-        {QStringLiteral("ReadTranFrame"), {.clearAutoPlaying = true, .stopPlayerChannel3 = true}},
-        {QStringLiteral("UserWordFrame"), {.disconnectUserData = true}},
-        {QStringLiteral("UserSentenceFrame"), {.disconnectUserData = true}},
-    };
-    return steps.value(frameName);
+    const ModuleInfo* module = moduleByFrameName(frameName);
+    return module != nullptr ? module->close : CloseSteps{};
 }
 
 void ShellServices::startFrame(Shell& shell, StudyFrame& frame) {

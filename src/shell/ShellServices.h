@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Modules.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,17 +17,12 @@ class StudyFrame;
 
 // What the shell does around a frame that depends on the rest of the program: starting it (and the lesson
 // menus it needs), the per-frame steps of closing it, releasing the databases, recolouring, help and links.
-// The steps that differ by frame are data keyed by component name.
+// The steps that differ by frame are the module's row (Modules.cpp).
 class ShellServices {
 public:
     static ShellServices& instance();
 
-    struct CloseSteps {
-        bool stopRecorderSound = false;
-        bool clearAutoPlaying = false;
-        bool stopPlayerChannel3 = false;
-        bool disconnectUserData = false;
-    };
+    using CloseSteps = lb::CloseSteps;
     static CloseSteps closeStepsFor(const QString& frameName);
 
     void startFrame(Shell& shell, StudyFrame& frame);

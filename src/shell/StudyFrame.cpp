@@ -2,7 +2,8 @@
 
 namespace lb {
 
-StudyFrame::StudyFrame(const QString& componentName, QWidget* parent) : QWidget(parent) {
+StudyFrame::StudyFrame(const QString& componentName, StudyContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context) {
     setObjectName(componentName);
 }
 

@@ -39,8 +39,8 @@ int readKey(const char* key, int fallback) {
 
 } // namespace
 
-TWordFrame01::TWordFrame01(QWidget* parent)
-    : WordLessonFrame(QStringLiteral("WordFrame01"), ModeButtonDelayMs, parent),
+TWordFrame01::TWordFrame01(StudyContext& context, QWidget* parent)
+    : WordLessonFrame(QStringLiteral("WordFrame01"), context, ModeButtonDelayMs, parent),
       m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("浏览记忆")},
                                  {QStringLiteral("sSpeedButton2"), QStringLiteral("跟读记忆")},
                                  {QStringLiteral("sSpeedButton3"), QStringLiteral("逐词记忆")},
@@ -196,10 +196,6 @@ void TWordFrame01::loadLesson() {
     page(shown)->showLoaded(resume);
 }
 
-void TWordFrame01::reloadLesson() {
-    m_timer1.start();
-}
-
 void TWordFrame01::closeFrame() {
     if (m_closed) {
         return;
@@ -237,12 +233,12 @@ QString TWordFrame01::fullScreenMeaning() const {
     return m_browse->meaningText();
 }
 
-void TWordFrame01::goToFirstRecord() {
-    m_cursor.first();
+BrowseLoop* TWordFrame01::browseLoop() const {
+    return &m_browse->browseLoop();
 }
 
-void TWordFrame01::playCurrentClipOnce() {
-    m_speaker->speakNow();
+bool TWordFrame01::globalKey(int key) {
+    return currentPage() == Follow && m_follow->globalKey(key);
 }
 
 void TWordFrame01::recolour() {

@@ -25,30 +25,26 @@ public:
     enum Page { Browse = 0, Follow = 1, Recall = 2, Spell = 3 };
     static constexpr int ModeButtonDelayMs = 200;
 
-    explicit TWordFrame01(QWidget* parent = nullptr);
+    TWordFrame01(StudyContext& context, QWidget* parent);
     ~TWordFrame01() override;
 
     // The frame contract.
     void Start() override;
     void closeFrame() override;
     void prepareForLessonChange() override;
-    bool hasFullScreen() const override { return true; }
+    // Return, Enter, Space and the arrows on the follow-reading page.
+    bool globalKey(int key) override;
     QString fullScreenWord() const override;
     QString fullScreenMeaning() const override;
-    int recordNumber() const override { return m_cursor.recordNumber(); }
-    int recordCount() const override { return m_cursor.recordCount(); }
-    void goToFirstRecord() override;
-    void playCurrentClipOnce() override;
     void playbackFinished() override;
     void recolour() override;
 
 private:
-    // WordStudy
-    void reloadLesson() override;
+    // LessonStudy
     void pressModeButton(int page) override;
-    void notifyDisplayChanged() override { Q_EMIT displayChanged(); }
 
     WordPage* page(int index) const override;
+    BrowseLoop* browseLoop() const override;
     void modeButtonPressed(int page);
     void loadLesson() override;
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int GridWidthAllowance = 57;
 } // namespace
 
-WordBrowsePage::WordBrowsePage(WordStudy& study, LoopSettingsPanel& settings, QWidget* parent)
+WordBrowsePage::WordBrowsePage(LessonStudy& study, LoopSettingsPanel& settings, QWidget* parent)
     : WordPage(study, parent), m_wordPanel(new QWidget(this)), m_meaningPanel(new QWidget(this)),
       m_word(new QLabel(m_wordPanel)), m_meaning(new QLabel(m_meaningPanel)), m_position(new QLabel(this)),
       m_buttons(new BrowseButtons(this)), m_saveWord(new QPushButton(QStringLiteral("存到用户词库"))),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class SessionGrid;
 class WordBrowsePage final : public WordPage {
     Q_OBJECT
 public:
-    WordBrowsePage(WordStudy& study, LoopSettingsPanel& settings, QWidget* parent);
+    WordBrowsePage(LessonStudy& study, LoopSettingsPanel& settings, QWidget* parent);
 
     void clearDisplay() override;
     void enter() override;
@@ -42,6 +42,7 @@ public:
     SessionGrid* grid() const { return m_grid; }
     BrowseButtons* buttons() const { return m_buttons; }
     PlayLoop& loop();
+    BrowseLoop& browseLoop() const { return *m_loop; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "audio/widgets/SpectrumView.h"
 #include "base/Settings.h"
 #include "shell/Skin.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/Pictures.h"
 #include "shell/framekit/WordTexts.h"
@@ -49,7 +50,7 @@ QPushButton* button(const char* name, const QString& caption, const QString& hin
 
 } // namespace
 
-WordFollowPage::WordFollowPage(WordStudy& study, QWidget* parent)
+WordFollowPage::WordFollowPage(LessonStudy& study, QWidget* parent)
     : WordPage(study, parent),
       m_previousWord(label("PrevWordLabel", Fonts::japanese(12), this, Qt::AlignLeft | Qt::AlignVCenter)),
       m_word(label("WordLabel1", Fonts::japanese(24, true), this)),
@@ -211,6 +212,29 @@ void WordFollowPage::rowChanged() {
 
 void WordFollowPage::valuesChanged() {
     showRow();
+}
+
+bool WordFollowPage::globalKey(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_study.studyContext().autoPlaying()) {
+            return false;
+        }
+        m_speakButton->click();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        QPushButton* step = key == Qt::Key_Left ? m_previousButton : m_nextButton;
+        if (step->isEnabled()) {
+            step->click();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void WordFollowPage::markRead() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@ class RecordingPanel;
 class WordFollowPage final : public WordPage {
     Q_OBJECT
 public:
-    WordFollowPage(WordStudy& study, QWidget* parent);
+    WordFollowPage(LessonStudy& study, QWidget* parent);
 
     // The frame's start: the recording panel's devices, inputs, level and spectrum.
     void startRecordingPanel();
@@ -29,6 +29,9 @@ public:
     void showLoaded(bool resumed) override;
     void rowChanged() override;
     void valuesChanged() override;
+    // A key the main window saw first: Return, Enter and Space speak the word (not while a play loop
+    // runs), the arrows step as "上一个" and "下一个" do. True when the key was used.
+    bool globalKey(int key);
 
     RecordingPanel* recordingPanel() const { return m_recording; }
     const QStringList& displayList() const { return m_displayList; }

@@ -9,8 +9,8 @@
 namespace lb {
 
 void registerWordFrames(FrameRegistry& registry) {
-    registry.add(QStringLiteral("WordFrame01"), [](QWidget* parent) { return new TWordFrame01(parent); });
-    registry.add(QStringLiteral("WordFrame02"), [](QWidget* parent) { return new TWordFrame02(parent); });
+    registry.add<TWordFrame01>(QStringLiteral("WordFrame01"));
+    registry.add<TWordFrame02>(QStringLiteral("WordFrame02"));
     // The mini word window is a window of its own behind its sidebar button, not a frame.
     registerMiniWordWindow(ModuleWindowRegistry::instance());
 }

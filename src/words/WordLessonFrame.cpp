@@ -7,8 +7,9 @@
 
 namespace lb {
 
-WordLessonFrame::WordLessonFrame(const QString& componentName, int loadDelayMs, QWidget* parent)
-    : LessonFrame(componentName, Library::Word, loadDelayMs, parent), m_modeLabel(new QLabel(this)) {
+WordLessonFrame::WordLessonFrame(const QString& componentName, StudyContext& context, int loadDelayMs,
+                                 QWidget* parent)
+    : LessonFrame(componentName, context, Library::Word, loadDelayMs, parent), m_modeLabel(new QLabel(this)) {
     m_modeLabel->setObjectName(QStringLiteral("LearnPositionLabel"));
     m_modeLabel->setFont(Fonts::chinese(14, true));
     m_modeLabel->setStyleSheet(QStringLiteral("color: #1E6FD9;"));
@@ -35,11 +36,7 @@ void WordLessonFrame::showCurrentRow() {
     page(currentPage())->rowChanged();
 }
 
-void WordLessonFrame::removeCurrentWord() {
-    m_cursor.remove();
-}
-
-void WordLessonFrame::moveCurrentWordToEnd() {
+void WordLessonFrame::moveCurrentItemToEnd() {
     moveCurrentRowToEnd();
     showCurrentRow();
 }

@@ -1,33 +1,26 @@
 #pragma once
 
 #include "shell/framekit/LessonFrame.h"
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 class QLabel;
 
 namespace lb {
 
-// What the two word frames (first memorisation, review) share beyond a lesson frame: the pages' view of the
-// frame (`WordStudy`), the mode label "LearnPositionLabel", and showing a row when the cursor moves to it.
-class WordLessonFrame : public LessonFrame, protected WordStudy {
+// What the two word frames (first memorisation, review) share beyond a lesson frame: the mode label
+// "LearnPositionLabel", and showing a row when the cursor moves to it.
+class WordLessonFrame : public LessonFrame {
     Q_OBJECT
 public:
     // The frame contract: "保存单词到" saves the current word.
     SessionCursor* wordCursor() override { return &m_cursor; }
 
 protected:
-    WordLessonFrame(const QString& componentName, int loadDelayMs, QWidget* parent);
+    WordLessonFrame(const QString& componentName, StudyContext& context, int loadDelayMs, QWidget* parent);
 
-    // WordStudy
-    SessionCursor& cursor() override { return m_cursor; }
-    int total() const override { return m_total; }
-    bool isLoading() const override { return m_loading.isSet(); }
-    QString lessonName() const override { return m_lesson.lesson; }
-    ClipSpeaker& speaker() override { return *m_speaker; }
+    // LessonStudy
     void setModeLabel(const QString& text) override;
-    void showChooseLessonHint(int afterMs) override { showLessonHintAfter(afterMs); }
-    void removeCurrentWord() override;
-    void moveCurrentWordToEnd() override;
+    void moveCurrentItemToEnd() override;
 
     // The page of sPageControl1 at `index`.
     virtual WordPage* page(int index) const = 0;

@@ -29,7 +29,7 @@ constexpr int SpellingPage = 3;
 
 } // namespace
 
-WordRecallPage::WordRecallPage(WordStudy& study, QWidget* parent)
+WordRecallPage::WordRecallPage(LessonStudy& study, QWidget* parent)
     : WordPage(study, parent), m_card(new WordCard(QStringLiteral("2"), this)), m_prompt(new QLabel(this)),
       m_answers(new QStackedWidget(this)),
       m_remember(wordparts::bigButton("RememberButton", QStringLiteral("记 得"), this)),
@@ -170,7 +170,7 @@ void WordRecallPage::confirmedRight() {
         }
         return;
     }
-    m_study.removeCurrentWord(); // the word is learned; the next one shows by the row change
+    m_study.removeCurrentItem(); // the word is learned; the next one shows by the row change
     m_answers->setCurrentIndex(JudgeTab);
     m_prompt->setText(JudgePrompt + QString::number(CountdownSeconds));
 }
@@ -185,7 +185,7 @@ void WordRecallPage::nextWord() {
     m_answers->setCurrentIndex(JudgeTab);
     m_prompt->setText(JudgePrompt + QString::number(CountdownSeconds));
     startCountdown();
-    m_study.moveCurrentWordToEnd();
+    m_study.moveCurrentItemToEnd();
 }
 
 } // namespace lb

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +23,7 @@ public:
     static inline const QString ConfirmPrompt = QStringLiteral(" 您确认正确记住了吗？");
     static inline const QString ReadAloudPrompt = QStringLiteral(" 请大声朗读三遍，并认真记忆！");
 
-    WordRecallPage(WordStudy& study, QWidget* parent);
+    WordRecallPage(LessonStudy& study, QWidget* parent);
 
     void clearDisplay() override;
     void enter() override;

@@ -18,7 +18,7 @@ namespace {
 constexpr int SpeakDelayMs = 10;
 } // namespace
 
-WordSpellPage::WordSpellPage(WordStudy& study, QWidget* parent)
+WordSpellPage::WordSpellPage(LessonStudy& study, QWidget* parent)
     : WordPage(study, parent), m_card(new WordCard(QStringLiteral("3"), this)),
       m_entry(new AnswerEntry(this, QString(), QStringLiteral("SpeakButton3"), 18,
                               QStringLiteral("输入单词（汉字或假名），按回车确认"))) {
@@ -112,9 +112,9 @@ void WordSpellPage::check() {
 
 void WordSpellPage::followUp(bool right) {
     if (right) {
-        m_study.removeCurrentWord();
+        m_study.removeCurrentItem();
     } else {
-        m_study.moveCurrentWordToEnd();
+        m_study.moveCurrentItemToEnd();
     }
 }
 

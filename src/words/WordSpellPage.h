@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/framekit/AnswerEntry.h"
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 namespace lb {
 
@@ -18,7 +18,7 @@ public:
     static constexpr int RightFollowUpMs = AnswerEntry::RightFollowUpMs;
     static constexpr int WrongFollowUpMs = AnswerEntry::WrongFollowUpMs;
 
-    WordSpellPage(WordStudy& study, QWidget* parent);
+    WordSpellPage(LessonStudy& study, QWidget* parent);
 
     void clearDisplay() override;
     void enter() override;

@@ -1,10 +1,12 @@
 #pragma once
 
-// The world a study frame's tests run in, whatever the frame: a program folder in a temporary directory
-// (data and Temp folders, the right/wrong sounds), the settings file, the manual clock, scripted dialogs,
-// the fake player and recorder, the program's database set, and a shown main window; with the helpers that
-// drive a frame through its controls. A frame's own fixture builds its course, chooses its lesson in its
-// settings section, registers its frames and opens them.
+// The world a study frame's tests run in, whatever the frame: the one test world (StudyTestWorld: program
+// folder, settings, manual clock, scripted dialogs, fake player and recorder, database set, study context)
+// with the right/wrong sounds and a shown main window; with the helpers that drive a frame through its
+// controls. A frame's own fixture builds its course, chooses its lesson in its settings section, registers
+// its frames and opens them.
+
+#include "../shell/StudyTestWorld.h"
 
 #include "audio/Player.h"
 #include "audio/fake/FakePlayer.h"
@@ -52,33 +54,15 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-class FrameFixture {
+class FrameFixture : public StudyTestWorld {
 public:
-    QTemporaryDir dir;
-    std::unique_ptr<lb::IniFile> ini;
-    std::unique_ptr<lb::ManualClock> clock;
-    std::unique_ptr<lb::ScriptedDialogs> dialogs;
-    std::unique_ptr<lb::FakePlayer> player;
-    std::unique_ptr<lb::FakeRecorder> recorder;
-    std::unique_ptr<lb::DatabaseSet> set;
     std::unique_ptr<lb::MainWindow> window;
 
-    FrameFixture(const FrameFixture&) = delete;
-    FrameFixture& operator=(const FrameFixture&) = delete;
-
-    virtual ~FrameFixture() {
+    ~FrameFixture() override {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        lb::BalloonHint::shared().hideHint();
         lb::lessonload::setRandomSource({});
-        lb::setDatabases(nullptr);
-        set.reset();
-        lb::setPlayer(nullptr);
-        lb::setRecorder(nullptr);
-        lb::Clock::setCurrent(nullptr);
-        lb::setSettings(nullptr);
         lb::FrameRegistry::instance().clear();
-        lb::ProgramFolder::reset();
     }
 
     void writeFile(const QString& relative, const QByteArray& bytes) const {
@@ -209,24 +193,9 @@ protected:
     // Everything but the course and the frames: a frame's fixture adds those in its constructor, before
     // the main window is made.
     FrameFixture() {
-        lb::ProgramFolder::setPath(dir.path());
-        QDir(dir.path()).mkpath("data");
-        QDir(dir.path()).mkpath("Temp");
         writeFile("ok.wav", "RIFF-ok");
         writeFile("no.wav", "RIFF-no");
-        ini = std::make_unique<lb::IniFile>(dir.filePath("Config.ini"));
-        ini->writeBool("SystemSet", "FirstRun", false);
-        lb::setSettings(ini.get());
-        clock = std::make_unique<lb::ManualClock>();
-        lb::Clock::setCurrent(clock.get());
-        dialogs = std::make_unique<lb::ScriptedDialogs>();
-        player = std::make_unique<lb::FakePlayer>();
-        recorder = std::make_unique<lb::FakeRecorder>();
-        lb::setPlayer(player.get());
-        lb::setRecorder(recorder.get());
         lb::FrameRegistry::instance().clear();
-        set = std::make_unique<lb::DatabaseSet>();
-        lb::setDatabases(set.get());
         lb::lessonload::setRandomSource({});
     }
 

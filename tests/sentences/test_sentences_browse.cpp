@@ -29,7 +29,7 @@ private Q_SLOTS:
     }
 
     void newFrameShowsTheEmptyPage() {
-        std::unique_ptr<lb::StudyFrame> frame(lb::FrameRegistry::instance().create("TextFrame01", nullptr));
+        std::unique_ptr<lb::StudyFrame> frame(lb::FrameRegistry::instance().create("TextFrame01", *f->context, nullptr));
         auto* text = qobject_cast<lb::TTextFrame01*>(frame.get());
         QVERIFY(text != nullptr);
         QCOMPARE(text->currentPage(), int(lb::TTextFrame01::Empty));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "shell/StudyContext.h"
 #include "shell/StudyFrame.h"
 #include "storage/SessionCursor.h"
 
@@ -9,11 +10,12 @@
 #include <QStackedWidget>
 #include <QStringList>
 
-// A small study frame for the shell's tests: a list of items, a page control, the buttons the shell and
-// the full-screen window press, and a log of what was asked of it.
+// A small study frame for the shell's tests: a list of items, a page control, the buttons of a browse page
+// and of the follow-reading page that the frame contract's calls press, and a log of what was asked of it.
 class TestFrame : public lb::StudyFrame {
 public:
-    TestFrame(const QString& name, QWidget* parent) : lb::StudyFrame(name, parent), label(new QLabel(this)) {
+    TestFrame(const QString& name, lb::StudyContext& context, QWidget* parent)
+        : lb::StudyFrame(name, context, parent), label(new QLabel(this)) {
         pages = new QStackedWidget(this);
         pages->setObjectName("sPageControl1");
         pages->addWidget(new QWidget);
@@ -37,11 +39,39 @@ public:
     void Start() override { log() << "Start " + objectName(); }
     void closeFrame() override { log() << "close " + objectName(); }
     QLabel* lessonLabel() override { return label; }
-    bool hasFullScreen() const override { return true; }
     QString fullScreenWord() const override { return "  " + items.value(row) + " "; }
     QString fullScreenMeaning() const override { return "意思" + QString::number(row + 1); }
     int recordNumber() const override { return row + 1; }
     int recordCount() const override { return static_cast<int>(items.size()); }
+    void previousItem() override { press("sBitBtn4"); }
+    void nextItem() override { press("sBitBtn5"); }
+    bool playLoopRunning() const override { return context().autoPlaying(); }
+    void startPlayLoop() override { press("sBitBtn1"); }
+    void stopPlayLoop() override { press("sBitBtn3"); }
+    // The word frame's keys on its follow-reading page (page 1).
+    bool globalKey(int key) override {
+        if (pages->currentIndex() != 1) {
+            return false;
+        }
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (context().autoPlaying()) {
+                return false;
+            }
+            press("sSpeedButton18");
+            return true;
+        case Qt::Key_Left:
+            press("sSpeedButton15");
+            return true;
+        case Qt::Key_Right:
+            press("sSpeedButton16");
+            return true;
+        default:
+            return false;
+        }
+    }
     void goToFirstRecord() override {
         row = 0;
         Q_EMIT displayChanged();
@@ -57,6 +87,12 @@ public:
     void recordingFinalized(int result) override { log() << QString("recorded %1").arg(result); }
     void recolour() override { ++recoloured; }
 
+    // Clicks the frame's own button (a button that is off does nothing).
+    void press(const char* name) {
+        if (auto* b = findChild<QPushButton*>(name)) {
+            b->click();
+        }
+    }
     void onButton(const QString& name) {
         log() << "press " + name;
         if (name == "sBitBtn5" && row + 1 < items.size()) {

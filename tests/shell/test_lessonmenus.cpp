@@ -48,7 +48,7 @@ QStringList captions(const QMenu* menu) {
 class LessonMenusTest : public ShellTestWorld {
     Q_OBJECT
 
-    std::unique_ptr<lb::DatabaseSet> m_set;
+    lb::DatabaseSet* m_set = nullptr; // the world's
     std::unique_ptr<lb::MainWindow> m_window;
 
     QString dataFile(const QString& name) const { return m_dir->filePath("data/" + name); }
@@ -107,19 +107,16 @@ private Q_SLOTS:
         auto& registry = lb::FrameRegistry::instance();
         registry.clear();
         for (const char* name : {"WordFrame01", "WordFrame02", "TextFrame01", "VoiceRepeatFrame"}) {
-            registry.add(name, [name](QWidget* parent) { return new TestFrame(name, parent); });
+            registry.add(name, [name](lb::StudyContext& c, QWidget* parent) { return new TestFrame(name, c, parent); });
         }
         makeCourse(12);
-        m_set = std::make_unique<lb::DatabaseSet>();
-        lb::setDatabases(m_set.get());
+        m_set = m_world->set.get();
         m_window = std::make_unique<lb::MainWindow>();
         m_window->show();
     }
     void cleanup() {
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        lb::setDatabases(nullptr);
-        m_set.reset();
         tearDownWorld();
     }
 

@@ -46,7 +46,7 @@ private Q_SLOTS:
         auto& registry = lb::FrameRegistry::instance();
         registry.clear();
         for (const char* name : {"WordFrame01", "TextFrame01", "VoiceFrame2"}) {
-            registry.add(name, [name](QWidget* parent) { return new TestFrame(name, parent); });
+            registry.add(name, [name](lb::StudyContext& c, QWidget* parent) { return new TestFrame(name, c, parent); });
         }
         m_released = 0;
     }
@@ -260,11 +260,8 @@ private Q_SLOTS:
             QVERIFY(page.open(QIODevice::WriteOnly));
             page.write("<html><body>帮助</body></html>");
         }
-        lb::setSettings(nullptr);
-        m_ini.reset();
-        QVERIFY(QFile::remove(m_dir->filePath("Config.ini")));
-        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
-        lb::setSettings(m_ini.get());
+        startWithoutSettings();
+        QVERIFY(!m_ini->hasKey("SystemSet", "FirstRun"));
         {
             auto w = makeWindow();
             QVERIFY(lb::HelpWindow::instance().isVisible());
@@ -343,7 +340,7 @@ private Q_SLOTS:
 
     void fullScreenMenuActsOnlyForTheBrowsingFrames() {
         lb::FrameRegistry::instance().add("WordFrame02",
-                                          [](QWidget* p) { return new TestFrame("WordFrame02", p); });
+                                          [](lb::StudyContext& c, QWidget* p) { return new TestFrame("WordFrame02", c, p); });
         auto w = makeWindow();
         w->openStudyModule("WordFrame02", lb::module::WordFrame02);
         TestFrame::log().clear();
@@ -358,7 +355,7 @@ private Q_SLOTS:
     void studyClipEndsReachTheActiveLoopOnly() {
         auto w = makeWindow();
         int miniEnds = 0;
-        w->audioRouting()->miniWindowPlaybackFinished = [&] { ++miniEnds; };
+        w->audioRouting()->moduleWindowPlaybackFinished = [&] { ++miniEnds; };
         w->openStudyModule("WordFrame01", lb::module::WordFrame01);
         TestFrame::log().clear();
         auto finish = [&](int channel) {

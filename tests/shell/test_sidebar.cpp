@@ -137,7 +137,7 @@ class SidebarTest : public ShellTestWorld {
         for (const Button& b : sidebar) {
             if (b.leads == Leads::Frame) {
                 const QString name = QString::fromUtf16(b.target);
-                lb::FrameRegistry::instance().add(name, [name](QWidget* parent) { return new TestFrame(name, parent); });
+                lb::FrameRegistry::instance().add(name, [name](lb::StudyContext& c, QWidget* parent) { return new TestFrame(name, c, parent); });
             }
         }
         lb::ModuleWindowRegistry::instance().add(QStringLiteral("迷你单词"), [](MainWindow& main) {
@@ -332,7 +332,7 @@ private Q_SLOTS:
 
     void aModuleNotBuiltKeepsTheOpenFramePressed() {
         lb::FrameRegistry::instance().clear();
-        lb::FrameRegistry::instance().add("WordFrame01", [](QWidget* p) { return new TestFrame("WordFrame01", p); });
+        lb::FrameRegistry::instance().add("WordFrame01", [](lb::StudyContext& c, QWidget* p) { return new TestFrame("WordFrame01", c, p); });
         auto w = makeWindow();
         w->sidebar()->openGroup(1);
         lb::SidebarPanel* panel = w->sidebar()->currentPanel();

@@ -97,6 +97,22 @@ void BrowseLoop::pressStopIfPlaying() {
     }
 }
 
+bool BrowseLoop::running() const {
+    return frameshell::autoPlaying() && m_buttons.stop()->isEnabled();
+}
+
+void BrowseLoop::pressPlay() {
+    m_buttons.play()->click();
+}
+
+void BrowseLoop::pressPrevious() {
+    m_buttons.previous()->click();
+}
+
+void BrowseLoop::pressNext() {
+    m_buttons.next()->click();
+}
+
 void BrowseLoop::halt() {
     stopLoopTimers();
     m_speaker.cancel();

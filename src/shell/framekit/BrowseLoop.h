@@ -52,6 +52,12 @@ public:
     void playbackFinished();
     // Stop pressed by the frame (a page button, closing) when the loop runs.
     void pressStopIfPlaying();
+    // The frame contract's play loop and steps, taken as the page's own buttons take them (a button that is
+    // off does nothing).
+    bool running() const;
+    void pressPlay();
+    void pressPrevious();
+    void pressNext();
     // The frame closes: nothing more of the loop may fire.
     void halt();
 

@@ -1,6 +1,8 @@
 #include "shell/framekit/LessonFrame.h"
 
 #include "audio/ItemClip.h"
+#include "shell/StudyContext.h"
+#include "shell/framekit/BrowseLoop.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/LessonLabel.h"
 #include "shell/framekit/LoopSettingsPanel.h"
@@ -13,8 +15,9 @@
 
 namespace lb {
 
-LessonFrame::LessonFrame(const QString& componentName, Library library, int loadDelayMs, QWidget* parent)
-    : StudyFrame(componentName, parent), m_cursor(databases().memory()), m_timer1(loadDelayMs, this),
+LessonFrame::LessonFrame(const QString& componentName, StudyContext& context, Library library, int loadDelayMs,
+                         QWidget* parent)
+    : StudyFrame(componentName, context, parent), m_cursor(context.databases().memory()), m_timer1(loadDelayMs, this),
       m_library(library) {
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&m_timer1, &Timer::timeout, this, &LessonFrame::loadLesson);
@@ -55,6 +58,48 @@ StudyFrame::Lesson* LessonFrame::currentLesson(Library library) {
 
 QLabel* LessonFrame::lessonLabel() {
     return m_settings->lessonLabel();
+}
+
+const QString& LessonFrame::settingsSection() const {
+    return m_settings->section();
+}
+
+bool LessonFrame::playLoopRunning() const {
+    return browseLoop() != nullptr && browseLoop()->running();
+}
+
+void LessonFrame::startPlayLoop() {
+    if (BrowseLoop* loop = browseLoop()) {
+        loop->pressPlay();
+    }
+}
+
+void LessonFrame::stopPlayLoop() {
+    if (BrowseLoop* loop = browseLoop()) {
+        loop->pressStopIfPlaying();
+    }
+}
+
+void LessonFrame::previousItem() {
+    if (BrowseLoop* loop = browseLoop()) {
+        loop->pressPrevious();
+    }
+}
+
+void LessonFrame::nextItem() {
+    if (BrowseLoop* loop = browseLoop()) {
+        loop->pressNext();
+    }
+}
+
+void LessonFrame::goToFirstRecord() {
+    m_cursor.first();
+}
+
+void LessonFrame::playCurrentClipOnce() {
+    if (m_speaker != nullptr) {
+        m_speaker->speakNow();
+    }
 }
 
 void LessonFrame::showLessonHintAfter(int afterMs) {

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "shell/StudyFrame.h"
+#include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/LoadingFlag.h"
 #include "storage/SessionCursor.h"
 
@@ -10,13 +11,15 @@ class QStackedWidget;
 
 namespace lb {
 
+class BrowseLoop;
 class ClipSpeaker;
 class LoopSettingsPanel;
 
 // What the study frames that hold one lesson in a session table have in common: the lesson chosen, the
 // cursor over the session table, `Timer1` that loads it, the loading flag, the loop settings panel with the
-// lesson label, the speak timer, and the frame contract calls that only pass these on.
-class LessonFrame : public StudyFrame {
+// lesson label, the speak timer, the frame contract calls that only pass these on, and the pages' view of
+// the frame (LessonStudy).
+class LessonFrame : public StudyFrame, protected LessonStudy {
     Q_OBJECT
 public:
     ~LessonFrame() override;
@@ -25,6 +28,16 @@ public:
     Lesson* currentLesson(Library library) override;
     QLabel* lessonLabel() override;
     Timer* loadTimer() override { return &m_timer1; }
+    // The play loop and the full-screen steps go to the browse page's loop (nothing without one).
+    bool playLoopRunning() const override;
+    void startPlayLoop() override;
+    void stopPlayLoop() override;
+    void previousItem() override;
+    void nextItem() override;
+    int recordNumber() const override { return m_cursor.recordNumber(); }
+    int recordCount() const override { return m_cursor.recordCount(); }
+    void goToFirstRecord() override;
+    void playCurrentClipOnce() override;
 
     // The page of sPageControl1 that shows.
     int currentPage() const;
@@ -34,7 +47,11 @@ public:
 protected:
     // The frame studies a lesson of `library`; `Timer1` waits loadDelayMs when started without an interval
     // and then calls loadLesson().
-    LessonFrame(const QString& componentName, Library library, int loadDelayMs, QWidget* parent);
+    LessonFrame(const QString& componentName, StudyContext& context, Library library, int loadDelayMs,
+                QWidget* parent);
+
+    // The play loop of the frame's browse page, nullptr for a frame without one.
+    virtual BrowseLoop* browseLoop() const { return nullptr; }
 
     // Makes m_settings, the loop settings panel of `section` (a new lesson order reloads the lesson at once),
     // and below it m_pages, sPageControl1.
@@ -52,6 +69,19 @@ protected:
 
     // Timer1: loads the lesson.
     virtual void loadLesson() = 0;
+
+    // LessonStudy
+    StudyContext& studyContext() const override { return context(); }
+    const QString& settingsSection() const override;
+    SessionCursor& cursor() override { return m_cursor; }
+    int total() const override { return m_total; }
+    bool isLoading() const override { return m_loading.isSet(); }
+    QString lessonName() const override { return m_lesson.lesson; }
+    ClipSpeaker& speaker() override { return *m_speaker; }
+    void reloadLesson() override { m_timer1.start(); }
+    void showChooseLessonHint(int afterMs) override { showLessonHintAfter(afterMs); }
+    void notifyDisplayChanged() override { Q_EMIT displayChanged(); }
+    void removeCurrentItem() override { m_cursor.remove(); }
 
     LoadingFlag m_loading;
     Lesson m_lesson;

@@ -14,13 +14,13 @@
 #include "shell/framekit/WordTexts.h"
 #include "storage/Catalogue.h"
 #include "storage/DatabaseSet.h"
+#include "study/StudySettings.h"
 #include "ui/BalloonHint.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/mini/MiniLessonMenu.h"
 #include "words/mini/MiniPopupMenu.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -90,7 +90,7 @@ TMiniForm::TMiniForm(MainWindow& main)
     });
     if (m_routing) {
         // Module 6: the shell hands this window the end of every study clip while `AutoPlaying` is set.
-        m_routing->miniWindowPlaybackFinished = [this] {
+        m_routing->moduleWindowPlaybackFinished = [this] {
             if (m_open) {
                 m_loop.playbackFinished();
             }
@@ -100,7 +100,7 @@ TMiniForm::TMiniForm(MainWindow& main)
 
 TMiniForm::~TMiniForm() {
     if (m_routing) {
-        m_routing->miniWindowPlaybackFinished = nullptr;
+        m_routing->moduleWindowPlaybackFinished = nullptr;
     }
     // A lesson menu builder still running is waited for by the lesson menu as it goes.
 }
@@ -212,13 +212,8 @@ void TMiniForm::openFromSidebar() {
     Shell& shell = m_main.shell();
     // This window takes the study channel over: a play loop running in the frame behind is stopped first,
     // as a lesson change stops it, or the two loops would play into each other.
-    if (shell.AutoPlaying && shell.CurrentFrame) {
-        const QString stopName = LessonMenus::stopButtonOf(shell.currentFrameName());
-        auto* stopButton =
-            stopName.isEmpty() ? nullptr : shell.CurrentFrame->findChild<QAbstractButton*>(stopName);
-        if (stopButton != nullptr && stopButton->isEnabled()) {
-            stopButton->click();
-        }
+    if (shell.CurrentFrame && shell.CurrentFrame->playLoopRunning()) {
+        shell.CurrentFrame->stopPlayLoop();
     }
     m_moduleBefore = shell.ActiveModule;
 
@@ -255,10 +250,9 @@ void TMiniForm::started() {
 }
 
 void TMiniForm::readLessonNames() {
-    m_lesson.book = ini().readString(Section, QStringLiteral("BookName"), QStringLiteral("大学日语"));
-    m_lesson.unit = ini().readString(Section, QStringLiteral("UnitName"), QStringLiteral("大学日语第1册"));
-    m_lesson.lesson =
-        ini().readString(Section, QStringLiteral("LessonName"), QStringLiteral("大学日语第1册第1课"));
+    const StoredLesson stored = LessonKeys(ini(), Section).read(
+        {QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"), QStringLiteral("大学日语第1册第1课")});
+    m_lesson = {stored.book, stored.unit, stored.lesson};
 }
 
 void TMiniForm::readSettings() {
@@ -351,13 +345,7 @@ void TMiniForm::storeStep(const QString& key, int fallback, int step) {
 
 void TMiniForm::chooseLesson(const StudyFrame::Lesson& lesson, int bookIdx, int unitIdx, int lessonIdx) {
     m_lesson = lesson;
-    IniFile& file = ini();
-    file.writeInteger(Section, QStringLiteral("BookIdx"), bookIdx);
-    file.writeString(Section, QStringLiteral("BookName"), lesson.book);
-    file.writeInteger(Section, QStringLiteral("UnitIdx"), unitIdx);
-    file.writeString(Section, QStringLiteral("UnitName"), lesson.unit);
-    file.writeInteger(Section, QStringLiteral("LessonIdx"), lessonIdx);
-    file.writeString(Section, QStringLiteral("LessonName"), lesson.lesson);
+    LessonKeys(ini(), Section).write({bookIdx, lesson.book, unitIdx, lesson.unit, lessonIdx, lesson.lesson});
     lessonload::openBookDatabase(StudyFrame::Library::Word, lesson.book);
     setAutoPlaying(true);
     m_loadTimer.start(0);

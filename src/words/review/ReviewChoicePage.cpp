@@ -43,7 +43,7 @@ QString meaningOf(const SessionCursor& row) {
 
 } // namespace
 
-ReviewChoicePage::ReviewChoicePage(WordStudy& study, QWidget* parent)
+ReviewChoicePage::ReviewChoicePage(LessonStudy& study, QWidget* parent)
     : WordPage(study, parent), m_questionCaption(new QLabel(QStringLiteral("单词:"), this)),
       m_question(keptLabel(QStringLiteral("QuestionLabelR1"), this)),
       m_done(new QLabel(QStringLiteral("完成:"), this)), m_total(new QLabel(QStringLiteral("总共:"), this)),

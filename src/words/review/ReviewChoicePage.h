@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 #include "words/review/ChoiceDraw.h"
 
 #include <array>
@@ -31,7 +31,7 @@ public:
     static constexpr int PassOverMs = 1000;
     static constexpr int Answers = 4;
 
-    ReviewChoicePage(WordStudy& study, QWidget* parent);
+    ReviewChoicePage(LessonStudy& study, QWidget* parent);
 
     void clearDisplay() override;
     void showLoaded(bool resumed) override;

@@ -26,7 +26,7 @@ const QString ModeKey = QStringLiteral("TXie_Learn_Mode");
 
 } // namespace
 
-ReviewDictationPage::ReviewDictationPage(WordStudy& study, QWidget* parent)
+ReviewDictationPage::ReviewDictationPage(LessonStudy& study, QWidget* parent)
     : WordPage(study, parent),
       m_card(new WordCard(
           QStringLiteral("R2"),
@@ -138,9 +138,9 @@ void ReviewDictationPage::check() {
 
 void ReviewDictationPage::followUp(bool right) {
     if (right) {
-        m_study.removeCurrentWord();
+        m_study.removeCurrentItem();
     } else {
-        m_study.moveCurrentWordToEnd();
+        m_study.moveCurrentItemToEnd();
     }
 }
 

@@ -1,11 +1,11 @@
 #include "words/review/ReviewPieces.h"
 
 #include "shell/framekit/ClipSpeaker.h"
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 namespace lb::reviewpieces {
 
-void speak(WordStudy& study) {
+void speak(LessonStudy& study) {
     study.speaker().speakAfter(SpeakDelayMs);
 }
 

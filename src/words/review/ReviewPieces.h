@@ -2,7 +2,7 @@
 
 namespace lb {
 
-class WordStudy;
+class LessonStudy;
 
 // What the three pages of the word review frame share (their buttons: words/WordPageParts.h).
 namespace reviewpieces {
@@ -12,7 +12,7 @@ constexpr int SpeakDelayMs = 200;
 
 // Plays the current word (its Japanese clip, never muted, at the speed slider's tempo) after the speak
 // timer's delay.
-void speak(WordStudy& study);
+void speak(LessonStudy& study);
 
 } // namespace reviewpieces
 

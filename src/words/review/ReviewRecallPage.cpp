@@ -24,7 +24,7 @@ constexpr int ChoicePage = 1;
 
 } // namespace
 
-ReviewRecallPage::ReviewRecallPage(WordStudy& study, QWidget* parent)
+ReviewRecallPage::ReviewRecallPage(LessonStudy& study, QWidget* parent)
     : WordPage(study, parent), m_card(new WordCard(QStringLiteral("R0"), {}, this)),
       m_prompt(new QLabel(this)), m_answers(new QStackedWidget(this)),
       m_right(wordparts::bigButton("RightButtonR0", QStringLiteral("正 确"), this)),
@@ -141,7 +141,7 @@ void ReviewRecallPage::judgedRight() {
         }
         return;
     }
-    m_study.removeCurrentWord(); // the word is recalled; the next one shows by the row change
+    m_study.removeCurrentItem(); // the word is recalled; the next one shows by the row change
     backToListening();
 }
 
@@ -153,7 +153,7 @@ void ReviewRecallPage::judgedWrong() {
 
 void ReviewRecallPage::nextWord() {
     backToListening();
-    m_study.moveCurrentWordToEnd();
+    m_study.moveCurrentItemToEnd();
 }
 
 } // namespace lb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "words/WordStudy.h"
+#include "words/WordPage.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +23,7 @@ public:
     // Tabs of the answer area.
     enum Tab { ListenTab = 0, JudgeTab = 1, ReadAloudTab = 2 };
 
-    ReviewRecallPage(WordStudy& study, QWidget* parent);
+    ReviewRecallPage(LessonStudy& study, QWidget* parent);
 
     void clearDisplay() override;
     void enter() override;

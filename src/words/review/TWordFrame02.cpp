@@ -42,8 +42,8 @@ int readKey(const char* key, int fallback) {
 
 } // namespace
 
-TWordFrame02::TWordFrame02(QWidget* parent)
-    : WordLessonFrame(QStringLiteral("WordFrame02"), ModeButtonDelayMs, parent),
+TWordFrame02::TWordFrame02(StudyContext& context, QWidget* parent)
+    : WordLessonFrame(QStringLiteral("WordFrame02"), context, ModeButtonDelayMs, parent),
       m_modes(new ModeButtonBar({{QStringLiteral("sSpeedButton1"), QStringLiteral("回想记忆")},
                                  {QStringLiteral("sSpeedButton2"), QStringLiteral("听选记忆")},
                                  {QStringLiteral("sSpeedButton3"), QStringLiteral("听写记忆")}},

@@ -27,7 +27,7 @@ public:
     enum Page { Recall = 0, Choice = 1, Dictation = 2 };
     static constexpr int ModeButtonDelayMs = 200;
 
-    explicit TWordFrame02(QWidget* parent = nullptr);
+    TWordFrame02(StudyContext& context, QWidget* parent);
     ~TWordFrame02() override;
 
     // The frame contract.
@@ -40,10 +40,9 @@ public:
     ReviewDictationPage* dictationPage() const { return m_dictation; }
 
 private:
-    // WordStudy
+    // LessonStudy
     void reloadLesson() override;
     void pressModeButton(int page) override;
-    void notifyDisplayChanged() override {}
 
     WordPage* page(int index) const override;
     void modeButtonPressed(int page);
