@@ -10,6 +10,8 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/SpeedSlider.h"
+#include "shell/StudyContext.h"
+#include "study/StudySettings.h"
 #include "ui/BalloonHint.h"
 #include "ui/Dialogs.h"
 
@@ -68,17 +70,13 @@ void TTextFrame01::Start() {
         m_pages->setCurrentIndex(Empty);
         m_settings->relabelForeignCount(LoopSettingsPanel::JapaneseCountCaption);
 
-        const IniFile& ini = settings();
-        m_lesson.book = ini.readString(section(), QStringLiteral("BookName"), QStringLiteral("常用日语"));
-        m_lesson.unit = ini.readString(section(), QStringLiteral("UnitName"), QStringLiteral("常用日语1"));
-        m_lesson.lesson =
-            ini.readString(section(), QStringLiteral("LessonName"), QStringLiteral("道歉与应答"));
+        readStoredLesson({QStringLiteral("常用日语"), QStringLiteral("常用日语1"), QStringLiteral("道歉与应答")});
         m_settings->lessonLabel()->setText(m_lesson.lesson);
         lessonload::openBookDatabase(Library::Sentence, m_lesson.book);
 
         m_settings->speedSlider()->startAtSharedTempo();
         m_settings->readCounts(3, 0, 1);
-        m_settings->readSwitches(true, true, true);
+        m_settings->readSwitches(true);
         m_settings->speakChineseBox()->setEnabled(true);
 
         pressModeButton(Browse);
@@ -114,7 +112,7 @@ void TTextFrame01::pageButtonPressed(int pageIndex) {
     if (pageIndex == Browse) {
         // The learner's own choice: "SpeakChinese" as stored decides whether the Chinese clip follows, and
         // the box shows it and changes it.
-        showSpeakChineseQuietly(settings().readBool(section(), QStringLiteral("SpeakChinese"), true));
+        showSpeakChineseQuietly(LoopKeys(context().settings(), section()).speakChinese());
         panel.speakChineseBox()->setEnabled(true);
         panel.muteBox()->setEnabled(true);
     } else {
@@ -126,7 +124,7 @@ void TTextFrame01::pageButtonPressed(int pageIndex) {
         panel.muteBox()->setEnabled(false);
         if (!m_loading) {
             // Stored even where the box was unticked already, so the file says what the box shows.
-            settings().writeBool(section(), QStringLiteral("Mute"), false);
+            LoopKeys(context().settings(), section()).setMuted(false);
         }
         m_input->enter();
     }

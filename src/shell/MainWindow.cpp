@@ -14,6 +14,8 @@
 #include "shell/HelpWindow.h"
 #include "shell/LessonMenus.h"
 #include "storage/DatabaseSet.h"
+#include "study/StudySettings.h"
+#include "study/Tempo.h"
 #include "shell/Modules.h"
 #include "shell/ShellServices.h"
 #include "shell/StudyContext.h"
@@ -91,11 +93,11 @@ MainWindow::MainWindow(QWidget* parent)
     buildStatusBar();
 
     // Creation: the balloon hints of the frames show on the first runs only.
-    IniFile& ini = settings();
-    const int hints = ini.readInteger(QStringLiteral("SystemSet"), QStringLiteral("Hint_TS"), 0);
+    const SystemSetKeys system(settings());
+    const int hints = system.hintRuns();
     m_shell.HintCountdown = static_cast<qint16>(hints);
     if (hints > 0) {
-        ini.writeInteger(QStringLiteral("SystemSet"), QStringLiteral("Hint_TS"), hints - 1);
+        system.setHintRuns(hints - 1);
     }
     m_sidebar->setGroupTitle(0, QStringLiteral("日语发音"));
 
@@ -274,7 +276,7 @@ void MainWindow::buildStatusBar() {
         m_colourButtons.append(b);
         connect(b, &QPushButton::clicked, this, [this, i] {
             ChangeSkinColor(i);
-            settings().writeInteger(QStringLiteral("SystemSet"), QStringLiteral("SkinColor"), i);
+            SystemSetKeys(settings()).setSkinColour(i);
         });
     }
     colours->addStretch(1);
@@ -342,7 +344,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         move(*m_placeBeforeHide);
         m_placeBeforeHide.reset();
     }
-    IniFile& ini = settings();
+    const SystemSetKeys system(settings());
     if (!m_shownOnce) {
         // The clock counts the study time of the whole run.
         StartTick = Clock::current().tickCount();
@@ -358,9 +360,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         m_colourButtons[i]->setPalette(p);
         m_colourButtons[i]->setStyleSheet(QStringLiteral("color: %1;").arg(Skin::choice(i).buttonFont.name()));
     }
-    ChangeSkinColor(ini.readInteger(QStringLiteral("SystemSet"), QStringLiteral("SkinColor"), 0));
+    ChangeSkinColor(system.skinColour());
 
-    const int state = ini.readInteger(QStringLiteral("SystemSet"), QStringLiteral("MyFormState"), 0);
+    const int state = system.windowState();
     if (state == 0) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
     } else if (state == 1) {
@@ -369,16 +371,16 @@ void MainWindow::showEvent(QShowEvent* event) {
 
     if (!m_shownOnce) {
         // The first-page tip counts runs, not shows (the mini window hides and shows this window).
-        const int tips = ini.readInteger(QStringLiteral("SystemSet"), QStringLiteral("FirstPageTS"), 0);
+        const int tips = system.firstPageTipRuns();
         FirstPageTipPending = true;
         FirstPageTipArmed = tips > 0;
         if (tips > 0) {
-            ini.writeInteger(QStringLiteral("SystemSet"), QStringLiteral("FirstPageTS"), tips - 1);
+            system.setFirstPageTipRuns(tips - 1);
         }
     }
-    m_shell.Tempo = ini.readInteger(QStringLiteral("SystemSet"), QStringLiteral("Tempo"), 0);
-    if (ini.readBool(QStringLiteral("SystemSet"), QStringLiteral("FirstRun"), true)) {
-        ini.writeBool(QStringLiteral("SystemSet"), QStringLiteral("FirstRun"), false);
+    tempo::loadFromSettings();
+    if (system.firstRun()) {
+        system.setFirstRun(false);
         openHelp(QStringLiteral("Main.htm"));
     }
     m_shownOnce = true;
@@ -389,7 +391,7 @@ void MainWindow::saveWindowState() {
     if (isMinimized()) {
         return;
     }
-    settings().writeInteger(QStringLiteral("SystemSet"), QStringLiteral("MyFormState"), isMaximized() ? 1 : 0);
+    SystemSetKeys(settings()).setWindowState(isMaximized() ? 1 : 0);
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {
@@ -641,7 +643,7 @@ void MainWindow::ShowFrame() {
         connect(fade, &QPropertyAnimation::finished, frame, [frame] { frame->setGraphicsEffect(nullptr); });
         fade->start(QAbstractAnimation::DeleteWhenStopped);
     }
-    m_shell.Tempo = settings().readInteger(QStringLiteral("SystemSet"), QStringLiteral("Tempo"), 0);
+    tempo::loadFromSettings();
     ShellServices::instance().startFrame(m_shell, *frame);
 }
 

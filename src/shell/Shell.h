@@ -24,7 +24,7 @@ public:
     int ActiveGroup = 0;
     int ActiveModule = 0;
     bool AutoPlaying = false;
-    int Tempo = 0;
+    // `Tempo`, the shared tempo, has one owner below the shell: study/Tempo.h (tempo::value()).
     qint16 HintCountdown = 0;
     bool MenusReady = true;
 

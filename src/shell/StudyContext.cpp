@@ -6,6 +6,7 @@
 #include "base/Settings.h"
 #include "shell/Shell.h"
 #include "storage/DatabaseSet.h"
+#include "study/Tempo.h"
 #include "ui/Dialogs.h"
 
 namespace lb {
@@ -24,7 +25,7 @@ void StudyContext::setAutoPlaying(bool on) const {
     }
 }
 
-int StudyContext::tempo() const { return m_shell != nullptr ? m_shell->Tempo : 0; }
+int StudyContext::tempo() const { return tempo::value(); }
 
 qint16 StudyContext::hintCountdown() const { return m_shell != nullptr ? m_shell->HintCountdown : qint16(0); }
 

@@ -45,7 +45,7 @@ public:
     // The shell's state.
     bool autoPlaying() const;
     void setAutoPlaying(bool on) const;
-    int tempo() const;
+    int tempo() const; // `Tempo` (its one owner is study/Tempo.h)
     qint16 hintCountdown() const;
 
     // The shell's requests.

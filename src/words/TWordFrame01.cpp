@@ -10,6 +10,8 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/SpeedSlider.h"
+#include "shell/StudyContext.h"
+#include "study/StudySettings.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/WordBrowsePage.h"
@@ -92,16 +94,12 @@ void TWordFrame01::Start() {
         m_settings->relabelForeignCount(LoopSettingsPanel::JapaneseCountCaption);
         m_follow->startRecordingPanel();
 
-        IniFile& ini = settings();
-        m_lesson.book = ini.readString(section(), QStringLiteral("BookName"), QStringLiteral("大学日语"));
-        m_lesson.unit =
-            ini.readString(section(), QStringLiteral("UnitName"), QStringLiteral("大学日语第1册"));
-        m_lesson.lesson =
-            ini.readString(section(), QStringLiteral("LessonName"), QStringLiteral("大学日语第1册第1课"));
+        readStoredLesson({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
+                          QStringLiteral("大学日语第1册第1课")});
         lessonload::openBookDatabase(Library::Word, m_lesson.book);
 
         m_settings->readCounts(1, 1, 2);
-        m_settings->readSwitches(true, true, true);
+        m_settings->readSwitches(true);
         m_settings->speedSlider()->startAtSharedTempo();
         m_settings->speakChineseBox()->setEnabled(true);
         m_settings->lessonLabel()->setText(m_lesson.lesson);
@@ -153,8 +151,9 @@ void TWordFrame01::modeButtonPressed(int pageIndex) {
             // Pressed by the learner: the exercise modes' settings are stored even where a box already
             // showed them.
             panel.storeCounts();
-            settings().writeBool(section(), QStringLiteral("SpeakChinese"), false);
-            settings().writeBool(section(), QStringLiteral("Mute"), false);
+            const LoopKeys keys(context().settings(), section());
+            keys.setSpeakChinese(false);
+            keys.setMuted(false);
         }
         m_browse->setGridShowsTable(false);
     }

@@ -1,7 +1,6 @@
 // The recording panel, the speech settings dialog, the spectrum view and the waveform picture, with the
 // fake player and recorder and the scripted dialogs service.
 
-#include "audio/Tempo.h"
 #include "audio/fake/FakePlayer.h"
 #include "audio/fake/FakeRecorder.h"
 #include "audio/widgets/RecordingPanel.h"

@@ -1,8 +1,10 @@
 // The pieces the study frames share: the settings panel and the speed slider (stored at once, never while
 // loading), the speaker, the grid's column rule, the lesson load, the mode buttons and the pictures.
 
-#include "audio/ItemClip.h"
-#include "audio/Tempo.h"
+#include "../shell/StudyTestWorld.h"
+
+#include "study/ItemClip.h"
+#include "study/Tempo.h"
 #include "audio/fake/FakePlayer.h"
 #include "audio/fake/FakeRecorder.h"
 #include "base/Clock.h"
@@ -37,13 +39,14 @@
 class FramekitTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<lb::IniFile> m_ini;
-    std::unique_ptr<lb::ManualClock> m_clock;
-    std::unique_ptr<lb::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<lb::FakePlayer> m_player;
-    std::unique_ptr<lb::FakeRecorder> m_recorder;
-    std::unique_ptr<lb::DatabaseSet> m_set;
+    std::unique_ptr<StudyTestWorld> m_world; // the one test world
+    QTemporaryDir* m_dir = nullptr;
+    lb::IniFile* m_ini = nullptr;
+    lb::ManualClock* m_clock = nullptr;
+    lb::ScriptedDialogs* m_dialogs = nullptr;
+    lb::FakePlayer* m_player = nullptr;
+    lb::FakeRecorder* m_recorder = nullptr;
+    lb::DatabaseSet* m_set = nullptr;
     std::unique_ptr<lb::Shell> m_shell;
 
     void makeBook(const QStringList& kana) {
@@ -73,31 +76,19 @@ class FramekitTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        lb::ProgramFolder::setPath(m_dir->path());
-        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
-        lb::setSettings(m_ini.get());
-        m_clock = std::make_unique<lb::ManualClock>();
-        lb::Clock::setCurrent(m_clock.get());
-        m_dialogs = std::make_unique<lb::ScriptedDialogs>();
-        m_player = std::make_unique<lb::FakePlayer>();
-        m_recorder = std::make_unique<lb::FakeRecorder>();
-        lb::setPlayer(m_player.get());
-        lb::setRecorder(m_recorder.get());
-        m_set = std::make_unique<lb::DatabaseSet>();
-        lb::setDatabases(m_set.get());
+        m_world = std::make_unique<StudyTestWorld>();
+        m_dir = &m_world->dir;
+        m_ini = m_world->ini.get();
+        m_clock = m_world->clock.get();
+        m_dialogs = m_world->dialogs.get();
+        m_player = m_world->player.get();
+        m_recorder = m_world->recorder.get();
+        m_set = m_world->set.get();
         m_shell = std::make_unique<lb::Shell>();
     }
     void cleanup() {
         m_shell.reset();
-        lb::setDatabases(nullptr);
-        m_set.reset();
-        lb::setPlayer(nullptr);
-        lb::setRecorder(nullptr);
-        m_dialogs.reset();
-        lb::Clock::setCurrent(nullptr);
-        lb::setSettings(nullptr);
-        lb::ProgramFolder::reset();
+        m_world.reset();
     }
 
     void settingsPanelStoresOnlyOutsideLoading_data() {
@@ -132,7 +123,7 @@ private Q_SLOTS:
         QSignalSpy reorder(&panel, &lb::LoopSettingsPanel::randomOrderChanged);
         {
             lb::LoadingFlag::Scope scope(loading);
-            panel.readSwitches(true, true, true);
+            panel.readSwitches(true);
             panel.readCounts(3, 3, 3);
         }
         QVERIFY(!m_ini->hasKey("Sentence", key));
@@ -152,7 +143,7 @@ private Q_SLOTS:
         // Back to the designed state, then the learner's own change.
         {
             lb::LoadingFlag::Scope scope(loading);
-            panel.readSwitches(true, true, true);
+            panel.readSwitches(true);
             panel.readCounts(3, 3, 3);
         }
         change();
@@ -188,7 +179,7 @@ private Q_SLOTS:
     }
 
     void speedSliderFollowsTheSharedTempo() {
-        m_shell->Tempo = 15;
+        lb::tempo::set(15); // the shared tempo, as the shell loads it when a frame is shown
         lb::LoadingFlag loading;
         lb::SpeedSlider slider(loading);
         {
@@ -200,8 +191,7 @@ private Q_SLOTS:
         QCOMPARE(slider.value(), 15);
         QVERIFY(!m_ini->hasKey("SystemSet", "LbTTSSpeed_A"));
         slider.setValue(-30);
-        QCOMPARE(m_shell->Tempo, -30);
-        QCOMPARE(lb::tempo::value(), -30);
+        QCOMPARE(lb::tempo::value(), -30); // the one owner of `Tempo`
         QCOMPARE(m_ini->readInteger("SystemSet", "LbTTSSpeed_A", 0), -30);
         QVERIFY(!m_ini->hasKey("SystemSet", "Tempo")); // nothing writes "Tempo"
     }

@@ -9,6 +9,7 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "storage/Statement.h"
+#include "study/Tempo.h"
 
 #include <QSignalSpy>
 #include <QSlider>
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(f->ini->readString("Sentence", "LbSpeakCiShu", ""), QString("5"));
         QCOMPARE(f->ini->readString("Sentence", "Mute", ""), QString("0"));
         QCOMPARE(f->ini->readInteger("SystemSet", "LbTTSSpeed_A", 0), 20);
-        QCOMPARE(f->shell().Tempo, 20);
+        QCOMPARE(lb::tempo::value(), 20);
     }
 
     void pageButtonsSwitchPagesAndTheirSettings() {

@@ -19,7 +19,7 @@
 #include "ui/BalloonHint.h"
 #include "ui/ScriptedDialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -60,7 +60,9 @@ public:
     virtual ~StudyTestWorld() {
         // Frames and windows are freed later by the event loop: free them while everything still stands.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        lb::BalloonHint::shared().hideHint();
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+            lb::BalloonHint::shared().hideHint(); // a widget: only where the test has widgets
+        }
         context.reset();
         lb::setDatabases(nullptr);
         set.reset();

@@ -1,3 +1,5 @@
+#include "ShellTestWorld.h"
+
 #include "base/IniFile.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
@@ -43,28 +45,17 @@ QByteArray contents(const QString& path) {
 
 } // namespace
 
-class BackupTest : public QObject {
+class BackupTest : public ShellTestWorld {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<lb::IniFile> m_ini;
-    std::unique_ptr<lb::ScriptedDialogs> m_dialogs;
     QString userFile() const { return m_dir->filePath("data/u_Data.dat"); }
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        lb::ProgramFolder::setPath(m_dir->path());
-        m_ini = std::make_unique<lb::IniFile>(m_dir->filePath("Config.ini"));
-        lb::setSettings(m_ini.get());
-        m_dialogs = std::make_unique<lb::ScriptedDialogs>();
+        setUpWorld();
         makeUserDatabase(userFile(), "わたし");
     }
-    void cleanup() {
-        m_dialogs.reset();
-        lb::setSettings(nullptr);
-        lb::ProgramFolder::reset();
-    }
+    void cleanup() { tearDownWorld(); }
 
     void suggestedNameCarriesTheDate() {
         QCOMPARE(BackupRestore::suggestedName(QDate(2015, 10, 10)), QString("灵鸟日语资料备份(20151010).dat"));

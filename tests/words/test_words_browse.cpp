@@ -3,7 +3,7 @@
 
 #include "WordFixture.h"
 
-#include "audio/Tempo.h"
+#include "study/Tempo.h"
 #include "shell/framekit/LessonLabel.h"
 #include "shell/framekit/ModeButtonBar.h"
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         f->control<QCheckBox>("sCheckBox3")->setChecked(false);
         f->control<QSlider>("sTrackBar1")->setValue(20);
         QCOMPARE(f->ini->readInteger("SystemSet", "LbTTSSpeed_A", 0), 20);
-        QCOMPARE(f->shell().Tempo, 20);
+        QCOMPARE(lb::tempo::value(), 20);
         QCOMPARE(lb::tempo::value(), 20);
         f->click("sBitBtn5");
         f->clock->advance(500);

@@ -1,6 +1,6 @@
 #include "shell/framekit/BrowseLoop.h"
 
-#include "audio/ItemClip.h"
+#include "study/ItemClip.h"
 #include "audio/Player.h"
 #include "base/Settings.h"
 #include "shell/framekit/BrowseButtons.h"
@@ -9,6 +9,7 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/SpeedSlider.h"
 #include "storage/SessionCursor.h"
+#include "study/StudySettings.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -164,7 +165,7 @@ void BrowseLoop::moveToNextItem() {
         return;
     }
     // At the end of the list "LoopSpeak" decides, read as false when the file has no such key.
-    if (settings().readBool(m_loop.section(), QStringLiteral("LoopSpeak"), false)) {
+    if (LoopKeys(settings(), m_loop.section()).loopAtEnd()) {
         m_cursor.first();
     } else {
         m_buttons.stop()->click();

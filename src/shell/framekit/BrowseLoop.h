@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/PlayLoop.h"
+#include "study/PlayLoop.h"
 #include "base/Clock.h"
 
 #include <QObject>

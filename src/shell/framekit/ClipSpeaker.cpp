@@ -1,6 +1,6 @@
 #include "shell/framekit/ClipSpeaker.h"
 
-#include "audio/ItemClip.h"
+#include "study/ItemClip.h"
 
 namespace lb {
 

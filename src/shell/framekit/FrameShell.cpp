@@ -1,6 +1,5 @@
 #include "shell/framekit/FrameShell.h"
 
-#include "audio/Tempo.h"
 #include "shell/FullScreenWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -16,16 +15,6 @@ bool autoPlaying() {
 void setAutoPlaying(bool on) {
     if (Shell::exists()) {
         Shell::instance().AutoPlaying = on;
-    }
-}
-
-int tempo() {
-    return Shell::exists() ? Shell::instance().Tempo : tempo::value();
-}
-
-void setTempo(int value) {
-    if (Shell::exists()) {
-        Shell::instance().Tempo = value;
     }
 }
 

@@ -15,9 +15,6 @@ namespace frameshell {
 
 bool autoPlaying();
 void setAutoPlaying(bool on);
-// `Tempo`, the shared tempo the speed sliders start at.
-int tempo();
-void setTempo(int tempo);
 // `HintCountdown`: the frames show their balloon hints while it is above 0.
 qint16 hintCountdown();
 

@@ -1,6 +1,6 @@
 #include "shell/framekit/LessonFrame.h"
 
-#include "audio/ItemClip.h"
+#include "study/ItemClip.h"
 #include "shell/StudyContext.h"
 #include "shell/framekit/BrowseLoop.h"
 #include "shell/framekit/ClipSpeaker.h"
@@ -100,6 +100,11 @@ void LessonFrame::playCurrentClipOnce() {
     if (m_speaker != nullptr) {
         m_speaker->speakNow();
     }
+}
+
+void LessonFrame::readStoredLesson(const StoredLesson& defaults) {
+    const StoredLesson stored = LessonKeys(context().settings(), settingsSection()).read(defaults);
+    m_lesson = {stored.book, stored.unit, stored.lesson};
 }
 
 void LessonFrame::showLessonHintAfter(int afterMs) {

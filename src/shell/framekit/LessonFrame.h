@@ -5,6 +5,7 @@
 #include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/LoadingFlag.h"
 #include "storage/SessionCursor.h"
+#include "study/StudySettings.h"
 
 class QHBoxLayout;
 class QStackedWidget;
@@ -61,6 +62,8 @@ protected:
     // Makes m_speaker for the current row: its Japanese clip "Sound_Lb" and its Chinese clip "Sound_Chi",
     // muted and at the tempo the settings panel says.
     void makeSpeaker();
+    // m_lesson := the lesson stored in the frame's section (the six lesson keys), or the frame's default.
+    void readStoredLesson(const StoredLesson& defaults);
     // The balloon hint of the lesson label after afterMs.
     void showLessonHintAfter(int afterMs);
     // The current row goes to the end of the table and the first row becomes the current one; the row

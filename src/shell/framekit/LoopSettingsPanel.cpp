@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "shell/framekit/LessonLabel.h"
 #include "shell/framekit/SpeedSlider.h"
+#include "study/StudySettings.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
@@ -84,17 +85,16 @@ LoopSettingsPanel::LoopSettingsPanel(QString section, StudyFrame::Library librar
     grid->addLayout(boxRow, 1, 0);
 
     connect(m_foreignCount, &QSpinBox::valueChanged, this,
-            [this] { countChanged(m_foreignCount, QStringLiteral("LbSpeakCiShu"), m_foreignPlays); });
+            [this] { countChanged(m_foreignCount, &LoopKeys::setForeignPlays, m_foreignPlays); });
     connect(m_chineseCount, &QSpinBox::valueChanged, this,
-            [this] { countChanged(m_chineseCount, QStringLiteral("ChiSpeakCiShu"), m_chinesePlays); });
+            [this] { countChanged(m_chineseCount, &LoopKeys::setChinesePlays, m_chinesePlays); });
     connect(m_interval, &QSpinBox::valueChanged, this,
-            [this] { countChanged(m_interval, QStringLiteral("JGTime"), m_intervalSeconds); });
+            [this] { countChanged(m_interval, &LoopKeys::setPauseSeconds, m_intervalSeconds); });
     connect(m_speakChinese, &QCheckBox::toggled, this,
-            [this] { switchChanged(m_speakChinese, QStringLiteral("SpeakChinese"), m_speakChineseOn); });
-    connect(m_mute, &QCheckBox::toggled, this,
-            [this] { switchChanged(m_mute, QStringLiteral("Mute"), m_muteOn); });
+            [this] { switchChanged(m_speakChinese, &LoopKeys::setSpeakChinese, m_speakChineseOn); });
+    connect(m_mute, &QCheckBox::toggled, this, [this] { switchChanged(m_mute, &LoopKeys::setMuted, m_muteOn); });
     connect(m_randomOrder, &QCheckBox::toggled, this, [this] {
-        switchChanged(m_randomOrder, QStringLiteral("RandomOrder"), m_randomOrderOn);
+        switchChanged(m_randomOrder, &LoopKeys::setRandomOrder, m_randomOrderOn);
         if (!m_loading) {
             Q_EMIT randomOrderChanged(m_randomOrderOn);
         }
@@ -105,11 +105,14 @@ void LoopSettingsPanel::relabelForeignCount(const QString& caption) const {
     m_foreignCountLabel->setText(caption);
 }
 
+LoopKeys LoopSettingsPanel::keys() const {
+    return {settings(), m_section};
+}
+
 void LoopSettingsPanel::readCounts(int foreignDefault, int chineseDefault, int intervalDefault) {
-    const IniFile& ini = settings();
-    setCounts(ini.readInteger(m_section, QStringLiteral("LbSpeakCiShu"), foreignDefault),
-              ini.readInteger(m_section, QStringLiteral("ChiSpeakCiShu"), chineseDefault),
-              ini.readInteger(m_section, QStringLiteral("JGTime"), intervalDefault));
+    const LoopKeys stored = keys();
+    setCounts(stored.foreignPlays(foreignDefault), stored.chinesePlays(chineseDefault),
+              stored.pauseSeconds(intervalDefault));
 }
 
 void LoopSettingsPanel::setCounts(int foreignPlays, int chinesePlays, int intervalSeconds) {
@@ -123,20 +126,22 @@ void LoopSettingsPanel::setCounts(int foreignPlays, int chinesePlays, int interv
 }
 
 void LoopSettingsPanel::storeCounts() const {
-    IniFile& ini = settings();
-    ini.writeString(m_section, QStringLiteral("LbSpeakCiShu"), m_foreignCount->text());
-    ini.writeString(m_section, QStringLiteral("ChiSpeakCiShu"), m_chineseCount->text());
-    ini.writeString(m_section, QStringLiteral("JGTime"), m_interval->text());
+    const LoopKeys stored = keys();
+    stored.setForeignPlays(m_foreignCount->value());
+    stored.setChinesePlays(m_chineseCount->value());
+    stored.setPauseSeconds(m_interval->value());
 }
 
 void LoopSettingsPanel::storeMissingCounts() const {
-    IniFile& ini = settings();
-    const std::pair<const char*, const QSpinBox*> boxes[] = {
-        {"LbSpeakCiShu", m_foreignCount}, {"ChiSpeakCiShu", m_chineseCount}, {"JGTime", m_interval}};
-    for (const auto& [key, box] : boxes) {
-        if (!ini.hasKey(m_section, QString::fromLatin1(key))) {
-            ini.writeString(m_section, QString::fromLatin1(key), box->text());
-        }
+    const LoopKeys stored = keys();
+    if (!stored.hasForeignPlays()) {
+        stored.setForeignPlays(m_foreignCount->value());
+    }
+    if (!stored.hasChinesePlays()) {
+        stored.setChinesePlays(m_chineseCount->value());
+    }
+    if (!stored.hasPauseSeconds()) {
+        stored.setPauseSeconds(m_interval->value());
     }
 }
 
@@ -144,30 +149,30 @@ bool LoopSettingsPanel::muted() const {
     return m_mute->isChecked();
 }
 
-void LoopSettingsPanel::readSwitches(bool speakChineseDefault, bool randomOrderDefault, bool muteDefault) {
-    const IniFile& ini = settings();
-    m_speakChineseOn = ini.readBool(m_section, QStringLiteral("SpeakChinese"), speakChineseDefault);
-    m_randomOrderOn = ini.readBool(m_section, QStringLiteral("RandomOrder"), randomOrderDefault);
-    m_muteOn = ini.readBool(m_section, QStringLiteral("Mute"), muteDefault);
+void LoopSettingsPanel::readSwitches(bool muteDefault) {
+    const LoopKeys stored = keys();
+    m_speakChineseOn = stored.speakChinese();
+    m_randomOrderOn = stored.randomOrder();
+    m_muteOn = stored.muted(muteDefault);
     m_speakChinese->setChecked(m_speakChineseOn);
     m_randomOrder->setChecked(m_randomOrderOn);
     m_mute->setChecked(m_muteOn);
 }
 
-void LoopSettingsPanel::countChanged(QSpinBox* box, const QString& key, int& mirror) {
+void LoopSettingsPanel::countChanged(QSpinBox* box, void (LoopKeys::*store)(int) const, int& mirror) {
     if (m_loading) {
         return;
     }
-    settings().writeString(m_section, key, box->text());
+    (keys().*store)(box->value());
     mirror = box->value();
 }
 
-void LoopSettingsPanel::switchChanged(QCheckBox* box, const QString& key, bool& mirror) {
+void LoopSettingsPanel::switchChanged(QCheckBox* box, void (LoopKeys::*store)(bool) const, bool& mirror) {
     if (m_loading) {
         return;
     }
     mirror = box->isChecked();
-    settings().writeBool(m_section, key, mirror);
+    (keys().*store)(mirror);
 }
 
 } // namespace lb

@@ -13,6 +13,7 @@ class QSpinBox;
 namespace lb {
 
 class LessonLabel;
+class LoopKeys;
 class SpeedSlider;
 
 // The settings panel of a frame with an automatic play loop (word first memorisation, sentence reading):
@@ -62,16 +63,19 @@ public:
     bool speakChinese() const { return m_speakChineseOn; }
     bool randomOrder() const { return m_randomOrderOn; }
     bool muted() const;
-    // Reads the switches' mirrors from the section (the start; defaults: true).
-    void readSwitches(bool speakChineseDefault, bool randomOrderDefault, bool muteDefault);
+    // Reads the switches' mirrors from the section (the start; "汉语发音" and "随机顺序" are on when
+    // missing, "关闭声音" as the frame says).
+    void readSwitches(bool muteDefault);
 
 Q_SIGNALS:
     // "随机顺序" was changed by the learner (the frame reloads the lesson in the new order).
     void randomOrderChanged(bool on);
 
 private:
-    void countChanged(QSpinBox* box, const QString& key, int& mirror);
-    void switchChanged(QCheckBox* box, const QString& key, bool& mirror);
+    // The keys of the frame's section.
+    LoopKeys keys() const;
+    void countChanged(QSpinBox* box, void (LoopKeys::*store)(int) const, int& mirror);
+    void switchChanged(QCheckBox* box, void (LoopKeys::*store)(bool) const, bool& mirror);
 
     QString m_section;
     const LoadingFlag& m_loading;

@@ -1,6 +1,6 @@
 #include "shell/framekit/SpeedSlider.h"
 
-#include "audio/Tempo.h"
+#include "study/Tempo.h"
 #include "shell/framekit/FrameShell.h"
 
 namespace lb {
@@ -18,14 +18,13 @@ SpeedSlider::SpeedSlider(const LoadingFlag& loading, QWidget* parent)
 
 void SpeedSlider::startAtSharedTempo() {
     setRange(tempo::Minimum, tempo::Maximum);
-    setValue(frameshell::tempo());
+    setValue(tempo::value());
 }
 
 void SpeedSlider::moved(int position) {
     if (m_loading) {
         return;
     }
-    frameshell::setTempo(position);
     tempo::sliderMoved(position);
 }
 

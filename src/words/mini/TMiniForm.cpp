@@ -1,6 +1,6 @@
 #include "words/mini/TMiniForm.h"
 
-#include "audio/ItemClip.h"
+#include "study/ItemClip.h"
 #include "audio/Player.h"
 #include "base/Settings.h"
 #include "base/TextRoutines.h"
@@ -20,6 +20,7 @@
 #include "ui/Fonts.h"
 #include "words/mini/MiniLessonMenu.h"
 #include "words/mini/MiniPopupMenu.h"
+#include "study/Tempo.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -48,12 +49,16 @@ IniFile& ini() {
     return settings();
 }
 
+LoopKeys loopKeys() {
+    return {ini(), TMiniForm::Section};
+}
+
 int storedCount() {
-    return ini().readInteger(TMiniForm::Section, QStringLiteral("LbSpeakCiShu"), DefaultCount);
+    return loopKeys().foreignPlays(DefaultCount);
 }
 
 int storedInterval() {
-    return ini().readInteger(TMiniForm::Section, QStringLiteral("JGTime"), DefaultInterval);
+    return loopKeys().pauseSeconds(DefaultInterval);
 }
 
 } // namespace
@@ -170,7 +175,7 @@ void TMiniForm::wireMenu() {
     connect(menu->speakChinese(), &QAction::triggered, this, [this] {
         m_speakChinese = !m_speakChinese;
         m_popup->speakChinese()->setChecked(m_speakChinese);
-        ini().writeBool(Section, QStringLiteral("SpeakChinese"), m_speakChinese);
+        loopKeys().setSpeakChinese(m_speakChinese);
     });
     connect(menu->mute(), &QAction::triggered, this, [this] {
         // Not stored: "Mute" of the settings file decides again whenever they are read.
@@ -178,13 +183,13 @@ void TMiniForm::wireMenu() {
         m_popup->mute()->setChecked(m_muted);
     });
     connect(menu->increaseCount(), &QAction::triggered, this,
-            [this] { storeStep(QStringLiteral("LbSpeakCiShu"), DefaultCount, 1); });
+            [] { storeStep(storedCount(), 1, &LoopKeys::setForeignPlays); });
     connect(menu->decreaseCount(), &QAction::triggered, this,
-            [this] { storeStep(QStringLiteral("LbSpeakCiShu"), DefaultCount, -1); });
+            [] { storeStep(storedCount(), -1, &LoopKeys::setForeignPlays); });
     connect(menu->increaseInterval(), &QAction::triggered, this,
-            [this] { storeStep(QStringLiteral("JGTime"), DefaultInterval, 1); });
+            [] { storeStep(storedInterval(), 1, &LoopKeys::setPauseSeconds); });
     connect(menu->decreaseInterval(), &QAction::triggered, this,
-            [this] { storeStep(QStringLiteral("JGTime"), DefaultInterval, -1); });
+            [] { storeStep(storedInterval(), -1, &LoopKeys::setPauseSeconds); });
     connect(menu->back(), &QAction::triggered, this, &QWidget::close);
     connect(m_lessonMenu, &MiniLessonMenu::lessonChosen, this, [this](const MiniLessonMenu::Choice& c) {
         chooseLesson({c.book, c.unit, c.lesson}, c.bookIdx, c.unitIdx, c.lessonIdx);
@@ -258,9 +263,10 @@ void TMiniForm::readLessonNames() {
 void TMiniForm::readSettings() {
     // The play counts are read by the loop when it starts and again for every word.
     m_interval = storedInterval();
-    m_speakChinese = ini().readBool(Section, QStringLiteral("SpeakChinese"), true);
-    m_randomOrder = ini().readBool(Section, QStringLiteral("RandomOrder"), true);
-    m_muted = ini().readBool(Section, QStringLiteral("Mute"), false);
+    const LoopKeys keys = loopKeys();
+    m_speakChinese = keys.speakChinese();
+    m_randomOrder = keys.randomOrder();
+    m_muted = keys.muted(false);
 }
 
 void TMiniForm::clearLabels() {
@@ -329,18 +335,17 @@ void TMiniForm::toggleRandomOrder() {
     m_randomOrder = !m_randomOrder;
     m_popup->randomOrder()->setChecked(m_randomOrder);
     stop();
-    ini().writeBool(Section, QStringLiteral("RandomOrder"), m_randomOrder);
+    loopKeys().setRandomOrder(m_randomOrder);
     readLessonNames();
     readSettings();
     clearLabels();
 }
 
-void TMiniForm::storeStep(const QString& key, int fallback, int step) {
-    const int value = ini().readInteger(Section, key, fallback);
+void TMiniForm::storeStep(int value, int step, void (LoopKeys::*store)(int) const) {
     if (step < 0 && value < 2) {
         return;
     }
-    ini().writeInteger(Section, key, value + step);
+    (loopKeys().*store)(value + step);
 }
 
 void TMiniForm::chooseLesson(const StudyFrame::Lesson& lesson, int bookIdx, int unitIdx, int lessonIdx) {
@@ -462,7 +467,7 @@ QByteArray TMiniForm::currentClip(int kind) {
 }
 
 int TMiniForm::clipTempo() const {
-    return frameshell::tempo();
+    return tempo::value();
 }
 
 void TMiniForm::moveToNextItem() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/PlayLoop.h"
+#include "study/PlayLoop.h"
 #include "base/Clock.h"
 #include "shell/ModuleWindow.h"
 #include "shell/StudyFrame.h"
@@ -14,6 +14,7 @@ class QFrame;
 namespace lb {
 
 class AudioRouting;
+class LoopKeys;
 class MainWindow;
 class MiniLessonMenu;
 class MiniPopupMenu;
@@ -91,7 +92,8 @@ private:
     void stop();
     void toggleRandomOrder();
     void chooseLesson(const StudyFrame::Lesson& lesson, int bookIdx, int unitIdx, int lessonIdx);
-    void storeStep(const QString& key, int fallback, int step);
+    // A count or the pause one step up or down (never below 1), stored.
+    static void storeStep(int value, int step, void (LoopKeys::*store)(int) const);
     void finishClosing();
     bool dragEvent(QEvent* event);
 

@@ -104,17 +104,13 @@ void TWordFrame02::Start() {
         LoadingFlag::Scope loading(m_loading);
         m_settings->relabelForeignCount(LoopSettingsPanel::JapaneseCountCaption);
 
-        IniFile& ini = settings();
-        m_lesson.book = ini.readString(section(), QStringLiteral("BookName"), QStringLiteral("大学日语"));
-        m_lesson.unit =
-            ini.readString(section(), QStringLiteral("UnitName"), QStringLiteral("大学日语第1册"));
-        m_lesson.lesson =
-            ini.readString(section(), QStringLiteral("LessonName"), QStringLiteral("大学日语第1册第1课"));
+        readStoredLesson({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
+                          QStringLiteral("大学日语第1册第1课")});
         lessonload::openBookDatabase(Library::Word, m_lesson.book);
 
         // The loop's keys only show here: this frame has no play loop.
         m_settings->readCounts(3, 0, 1);
-        m_settings->readSwitches(true, true, true);
+        m_settings->readSwitches(true);
         m_settings->speakChineseBox()->setChecked(false);
         m_settings->speakChineseBox()->setEnabled(false);
         m_settings->speedSlider()->startAtSharedTempo();

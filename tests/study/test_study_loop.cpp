@@ -1,10 +1,11 @@
 // The study frames' automatic play loop, playing an item's clip, sound effects and the shared tempo,
 // against the fake player and recorder under a manual clock.
 
-#include "audio/ItemClip.h"
-#include "audio/PlayLoop.h"
+#include "study/ItemClip.h"
+#include "study/PlayLoop.h"
 #include "audio/SoundEffects.h"
-#include "audio/Tempo.h"
+#include "study/StudySettings.h"
+#include "study/Tempo.h"
 #include "audio/fake/FakePlayer.h"
 #include "audio/fake/FakeRecorder.h"
 #include "base/Clock.h"
@@ -186,6 +187,39 @@ private Q_SLOTS:
         QCOMPARE(m_clock->armedCount(), 0);
     }
 
+    // A hand-edited "Config.ini" cannot make the loop's pause overflow or its counts run away: every value is
+    // read within its range.
+    void pauseAndCountsAreReadWithinTheirRanges_data() {
+        QTest::addColumn<QString>("jgTime");
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("an hour at the most") << "3000000" << 3600 * 1000;
+        QTest::newRow("beyond int") << "99999999999" << 2000; // not a number the file can hold: the default
+        QTest::newRow("negative: no pause") << "-5" << 0;
+        QTest::newRow("as stored") << "7" << 7000;
+    }
+    void pauseAndCountsAreReadWithinTheirRanges() {
+        QFETCH(QString, jgTime);
+        QFETCH(int, pauseMs);
+        writeSettings("Sentence", {"JGTime=" + jgTime, "LbSpeakCiShu=3000000", "SpeakChinese=0"});
+        ItemsHost host;
+        host.items = {{"A-ja", "A-zh"}};
+        lb::Timer t1, t2, t3;
+        lb::PlayLoop loop(QStringLiteral("Sentence"), host, t1, t2, t3);
+        loop.start();
+        m_clock->advance(1);
+        QVERIFY(m_player->finishClip(3));
+        loop.playbackFinished();
+        QVERIFY(t1.isActive()); // the foreign clip again
+        QCOMPARE(t1.interval(), pauseMs);
+        QCOMPARE(loop.foreignPlaysLeft(), lb::LoopKeys::MaxPlays - 1);
+
+        const lb::LoopKeys keys(*m_settings, QStringLiteral("Sentence"));
+        QCOMPARE(keys.pauseSeconds(), pauseMs / 1000);
+        QCOMPARE(keys.foreignPlays(1), lb::LoopKeys::MaxPlays);
+        writeSettings("Sentence", {"ChiSpeakCiShu=-4"});
+        QCOMPARE(keys.chinesePlays(2), lb::LoopKeys::MinPlays);
+    }
+
     void emptyClipCountsAsPlayedAtOnce() {
         writeSettings("WordSteno", {"JGTime=1"});
         ItemsHost host;
@@ -302,4 +336,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(LoopTest)
-#include "test_audio_loop.moc"
+#include "test_study_loop.moc"

@@ -1,10 +1,9 @@
-#include "audio/PlayLoop.h"
+#include "study/PlayLoop.h"
 
-#include "audio/ItemClip.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
-
-#include <algorithm>
+#include "study/ItemClip.h"
+#include "study/StudySettings.h"
 
 namespace lb {
 
@@ -23,11 +22,10 @@ void PlayLoop::setCountDefaults(int foreignPlays, int chinesePlays) {
 }
 
 void PlayLoop::readCounts() {
-    // The number boxes store 1..99; a count below 1 (a hand-edited file) plays the clip once.
-    m_foreignLeft =
-        std::max(1, settings().readInteger(m_section, QStringLiteral("LbSpeakCiShu"), m_defaultForeign));
-    m_chineseLeft =
-        std::max(1, settings().readInteger(m_section, QStringLiteral("ChiSpeakCiShu"), m_defaultChinese));
+    // A count outside its range (a hand-edited file) is the nearest end of it: below 1 the clip plays once.
+    const LoopKeys keys(settings(), m_section);
+    m_foreignLeft = keys.foreignPlays(m_defaultForeign);
+    m_chineseLeft = keys.chinesePlays(m_defaultChinese);
 }
 
 void PlayLoop::start() {
@@ -56,13 +54,14 @@ void PlayLoop::playbackFinished() {
     if (!m_host.autoPlaying()) {
         return;
     }
-    const int pauseMs = settings().readInteger(m_section, QStringLiteral("JGTime"), 2) * 1000;
+    const LoopKeys keys(settings(), m_section);
+    // Within its range, so that a hand-edited pause can neither overflow nor stop the loop for ever.
+    const int pauseMs = keys.pauseSeconds() * 1000;
     Timer* next = nullptr;
     if (m_lastKind == clipkind::Japanese) {
         if (m_foreignLeft <= 1) {
             // Read at every clip end: the learner may tick the box while the loop runs.
-            const bool speakChinese = settings().readBool(m_section, QStringLiteral("SpeakChinese"), true);
-            next = speakChinese ? &m_chineseTimer : &m_nextTimer;
+            next = keys.speakChinese() ? &m_chineseTimer : &m_nextTimer;
         } else {
             --m_foreignLeft;
             next = &m_foreignTimer;
@@ -87,8 +86,7 @@ void PlayLoop::nextItem() {
         return;
     }
     m_host.moveToNextItem();
-    m_foreignLeft = std::max(1, settings().readInteger(m_section, QStringLiteral("LbSpeakCiShu"), 1));
-    m_chineseLeft = std::max(1, settings().readInteger(m_section, QStringLiteral("ChiSpeakCiShu"), 1));
+    readCounts();
     m_foreignTimer.start(1);
 }
 

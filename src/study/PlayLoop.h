@@ -31,7 +31,9 @@ public:
 // clip, `AutoSpeakTimer02` the Chinese clip, `AutoSpeakTimer03` goes on to the next item) and itself as host.
 //
 // One item plays as: the foreign clip `LbSpeakCiShu` times, then — when "SpeakChinese" is set — the
-// Chinese clip "ChiSpeakCiShu" times, then the next item; "JGTime" seconds pass after every clip. The
+// Chinese clip "ChiSpeakCiShu" times, then the next item; "JGTime" seconds pass after every clip. The counts
+// are read once per item, with the frame's own defaults, and kept within their ranges (LoopKeys); the
+// switch and the pause are read at every clip end, as the learner may change them while the loop runs. The
 // loop moves on only when a clip has ended: the shell routes the player's playback-finished notification
 // (channel 3) to playbackFinished() of the active frame's loop while `AutoPlaying` is set.
 //
@@ -42,7 +44,8 @@ public:
     PlayLoop(QString section, PlayLoopHost& host, Timer& foreignTimer, Timer& chineseTimer, Timer& nextTimer,
              QObject* parent = nullptr);
 
-    // The play counts used when the section has none (the frames' own defaults; 1 otherwise).
+    // The play counts used when the section has none (the frame's own defaults; 1 otherwise), for every
+    // item of the loop.
     void setCountDefaults(int foreignPlays, int chinesePlays);
 
     // "播 放": counts from the settings, `AutoPlaying` set, the foreign clip after 1 ms.
@@ -56,6 +59,7 @@ public:
     const QString& section() const { return m_section; }
 
 private:
+    // The current item's counts, read once when it starts.
     void readCounts();
     void playClip(Timer& timer, int kind);
     void nextItem();

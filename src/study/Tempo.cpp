@@ -1,8 +1,7 @@
-#include "audio/Tempo.h"
+#include "study/Tempo.h"
 
 #include "base/Settings.h"
-
-#include <QString>
+#include "study/StudySettings.h"
 
 #include <algorithm>
 
@@ -21,13 +20,13 @@ void set(int tempo) {
 }
 
 int loadFromSettings() {
-    set(settings().readInteger(QStringLiteral("SystemSet"), QStringLiteral("Tempo"), 0));
+    set(SystemSetKeys(settings()).tempo());
     return shared;
 }
 
 void sliderMoved(int position) {
     set(position);
-    settings().writeInteger(QStringLiteral("SystemSet"), QStringLiteral("LbTTSSpeed_A"), shared);
+    SystemSetKeys(settings()).storeSliderTempo(shared);
 }
 
 } // namespace lb::tempo

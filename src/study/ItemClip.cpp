@@ -1,4 +1,4 @@
-#include "audio/ItemClip.h"
+#include "study/ItemClip.h"
 
 #include "audio/Recorder.h"
 #include "base/ProgramFolder.h"
