@@ -175,24 +175,16 @@ void SentenceInputPage::check() {
     m_entry->showMark(right, QStringLiteral("System"));
     showAll();
 
-    if (row.recordCount() < 2) {
-        m_done->setText(QStringLiteral("完成:") + QString::number(m_study.total()));
-        if (passend::askForNewLesson(m_study.lessonName(), QStringLiteral("听写记忆"))) {
-            m_study.showChooseLessonHint(CompletionHintDelayMs);
-        } else {
-            m_study.reloadLesson();
-        }
+    if (passend::endWithNewLessonIfLast(
+            m_study, [this] { m_done->setText(QStringLiteral("完成:") + QString::number(m_study.total())); },
+            QStringLiteral("听写记忆"), CompletionHintDelayMs)) {
         return;
     }
     m_entry->startFollowUp();
 }
 
 void SentenceInputPage::followUp(bool right) {
-    if (right) {
-        m_study.removeCurrentItem();
-    } else {
-        m_study.moveCurrentItemToEnd();
-    }
+    passend::followUp(m_study, right);
 }
 
 } // namespace lb

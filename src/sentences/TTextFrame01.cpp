@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "sentences/SentenceBrowsePage.h"
 #include "sentences/SentenceInputPage.h"
+#include "shell/BookDatabase.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/FrameFonts.h"
 #include "shell/framekit/LessonLabel.h"
@@ -72,7 +73,7 @@ void TTextFrame01::Start() {
 
         readStoredLesson({QStringLiteral("常用日语"), QStringLiteral("常用日语1"), QStringLiteral("道歉与应答")});
         m_settings->lessonLabel()->setText(m_lesson.lesson);
-        lessonload::openBookDatabase(Library::Sentence, m_lesson.book);
+        OpenBookDatabase(Library::Sentence, m_lesson.book);
 
         m_settings->speedSlider()->startAtSharedTempo();
         m_settings->readCounts(3, 0, 1);

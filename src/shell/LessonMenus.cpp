@@ -1,6 +1,7 @@
 #include "shell/LessonMenus.h"
 
 #include "base/Settings.h"
+#include "shell/BookDatabase.h"
 #include "shell/FullScreenWindow.h"
 #include "shell/Modules.h"
 #include "shell/Shell.h"
@@ -381,24 +382,8 @@ void LessonMenus::chooseItem(StudyFrame::Library library, int groupIndex, int po
             timer->start();
         }
     }
-    OpenBookDatabase(library == StudyFrame::Library::Word ? QStringLiteral("Word") : QStringLiteral("Sentence"),
-                     sel.BookName);
+    OpenBookDatabase(m_databases, library, sel.BookName);
     rebuild(library);
-}
-
-bool LessonMenus::OpenBookDatabase(const QString& kind, const QString& book) {
-    if (book.isEmpty() || (kind != QLatin1String("Word") && kind != QLatin1String("Sentence"))) {
-        return true;
-    }
-    const Library library = kind == QLatin1String("Word") ? Library::Word : Library::Sentence;
-    const Status status = connectBookDatabase(m_databases, library, book);
-    if (!status) {
-        dialogs().message(QStringLiteral("提示"),
-                          book + QStringLiteral(" 数据库文件不存在，请重新安装『灵鸟日语』软件"),
-                          Dialogs::Icon::Question, Dialogs::Buttons::Ok);
-        return false;
-    }
-    return true;
 }
 
 void LessonMenus::RebuildUserWordMenu() {

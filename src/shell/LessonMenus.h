@@ -66,8 +66,6 @@ public:
     void RebuildUserWordMenu();
     // The lesson-chosen handler for a lesson item (group index 3), and for books and units (1, 2).
     void chooseItem(StudyFrame::Library library, int groupIndex, int position, const QString& name);
-    // OpenBookDatabase: false when the book's file is missing (its message was shown).
-    bool OpenBookDatabase(const QString& kind, const QString& book);
     // The save-word handler of the user word library menu.
     void saveWordTo(int groupIndex, const QString& name);
 

@@ -2,6 +2,7 @@
 
 #include "audio/Recorder.h"
 #include "base/Settings.h"
+#include "shell/BookDatabase.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/FrameFonts.h"
 #include "shell/framekit/FrameShell.h"
@@ -96,7 +97,7 @@ void TWordFrame01::Start() {
 
         readStoredLesson({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
                           QStringLiteral("大学日语第1册第1课")});
-        lessonload::openBookDatabase(Library::Word, m_lesson.book);
+        OpenBookDatabase(Library::Word, m_lesson.book);
 
         m_settings->readCounts(1, 1, 2);
         m_settings->readSwitches(true);

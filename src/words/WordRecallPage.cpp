@@ -159,15 +159,10 @@ void WordRecallPage::forgotten() {
 }
 
 void WordRecallPage::confirmedRight() {
-    if (m_study.cursor().recordCount() < 2) {
-        m_card->showCounters(m_study.total(), m_study.total());
-        if (passend::ask(m_study.lessonName(),
-                         QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则"
-                                        "重新开始逐词记忆学习。"))) {
-            m_study.pressModeButton(SpellingPage);
-        } else {
-            m_study.reloadLesson();
-        }
+    if (passend::endIfLast(
+            m_study, [this] { m_card->showCounters(m_study.total(), m_study.total()); },
+            QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则重新开始逐词记忆学习。"),
+            [this] { m_study.pressModeButton(SpellingPage); })) {
         return;
     }
     m_study.removeCurrentItem(); // the word is learned; the next one shows by the row change

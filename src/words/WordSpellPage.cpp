@@ -98,24 +98,16 @@ void WordSpellPage::check() {
     m_entry->showMark(right, QStringLiteral("SystemSet"));
     m_card->showAll();
 
-    if (row.recordCount() < 2) {
-        m_card->showCounters(m_study.total(), m_study.total());
-        if (passend::askForNewLesson(m_study.lessonName(), QStringLiteral("拼写记忆"))) {
-            m_study.showChooseLessonHint(500);
-        } else {
-            m_study.reloadLesson();
-        }
+    if (passend::endWithNewLessonIfLast(
+            m_study, [this] { m_card->showCounters(m_study.total(), m_study.total()); },
+            QStringLiteral("拼写记忆"), 500)) {
         return;
     }
     m_entry->startFollowUp();
 }
 
 void WordSpellPage::followUp(bool right) {
-    if (right) {
-        m_study.removeCurrentItem();
-    } else {
-        m_study.moveCurrentItemToEnd();
-    }
+    passend::followUp(m_study, right);
 }
 
 } // namespace lb

@@ -11,6 +11,7 @@
 #include "base/IniFile.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "shell/BookDatabase.h"
 #include "shell/Shell.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/LessonLabel.h"
@@ -276,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(loaded.problem.isEmpty());
         QVERIFY(cursor.isOpen());
         QVERIFY(cursor.isEmpty());
-        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
         changes.clear();
         loaded = lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课",
                                             lb::SessionTable::WordTemp, false);
@@ -297,7 +298,7 @@ private Q_SLOTS:
     // go to the log only.
     void unreadableLessonIsToldInChinese() {
         makeBook({"あ"});
-        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
         {
             lb::Database book;
             QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
@@ -314,16 +315,16 @@ private Q_SLOTS:
 
     void missingBookIsTold() {
         makeBook({});
-        QVERIFY(!lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "别的书"));
+        QVERIFY(!lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "别的书"));
         QCOMPARE(m_dialogs->last().text, QString("别的书 数据库文件不存在，请重新安装『灵鸟日语』软件"));
         QCOMPARE(m_dialogs->last().caption, QString("提示"));
-        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "")); // nothing to do
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "")); // nothing to do
         QCOMPARE(m_dialogs->shown().size(), 1);
     }
 
     void savedSessionComesBack() {
         makeBook({"あ", "い", "う"});
-        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
         lb::SessionCursor cursor(lb::databases().memory());
         QVERIFY(!lb::lessonload::restoreWordSession(cursor, "UnFinishedWord1")); // nothing saved yet
         lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp,

@@ -16,10 +16,6 @@ RandomSource& randomOverride() {
     return source;
 }
 
-Library storageLibrary(StudyFrame::Library library) {
-    return library == StudyFrame::Library::Word ? Library::Word : Library::Sentence;
-}
-
 QString connectionName(StudyFrame::Library library) {
     return library == StudyFrame::Library::Word ? QString(schema::WordData) : QString(schema::SentenceData);
 }
@@ -33,19 +29,6 @@ void reopenOn(SessionCursor& cursor, const QString& table) {
 }
 
 } // namespace
-
-bool openBookDatabase(StudyFrame::Library library, const QString& book) {
-    if (book.isEmpty()) {
-        return true;
-    }
-    if (connectBookDatabase(databases(), storageLibrary(library), book)) {
-        return true;
-    }
-    dialogs().message(QStringLiteral("提示"),
-                      book + QStringLiteral(" 数据库文件不存在，请重新安装『灵鸟日语』软件"),
-                      Dialogs::Icon::Question, Dialogs::Buttons::Ok);
-    return false;
-}
 
 Loaded loadLesson(SessionCursor& cursor, StudyFrame::Library library, const QString& lesson,
                   SessionTable table, bool randomOrder) {

@@ -17,11 +17,6 @@ class SessionCursor;
 // table is rebuilt, so its grid and its row-change handler see one change, when the table is complete.
 namespace lessonload {
 
-// OpenBookDatabase(kind, book) of a frame's start: connects "Word_Data" (or "Sentence_Data") to the book's
-// file. A book without a catalogue row or whose file is missing shows "<book> 数据库文件不存在，请重新安装
-// 『灵鸟日语』软件" and leaves the connection as it was. An empty book name does nothing.
-bool openBookDatabase(StudyFrame::Library library, const QString& book);
-
 struct Loaded {
     int rows = 0;
     // What the learner should be told (the installation's key missing, a damaged book file); empty when

@@ -4,6 +4,7 @@
 #include "audio/Player.h"
 #include "base/Settings.h"
 #include "base/TextRoutines.h"
+#include "shell/BookDatabase.h"
 #include "shell/AudioRouting.h"
 #include "shell/LessonMenus.h"
 #include "shell/MainWindow.h"
@@ -244,7 +245,7 @@ void TMiniForm::started() {
     m_open = true;
     m_main.shell().ActiveModule = module::MiniWord;
     readLessonNames();
-    lessonload::openBookDatabase(StudyFrame::Library::Word, m_lesson.book);
+    OpenBookDatabase(StudyFrame::Library::Word, m_lesson.book);
     m_lessonMenu->rebuild();
     readSettings();
     setAutoPlaying(true);
@@ -351,7 +352,7 @@ void TMiniForm::storeStep(int value, int step, void (LoopKeys::*store)(int) cons
 void TMiniForm::chooseLesson(const StudyFrame::Lesson& lesson, int bookIdx, int unitIdx, int lessonIdx) {
     m_lesson = lesson;
     LessonKeys(ini(), Section).write({bookIdx, lesson.book, unitIdx, lesson.unit, lessonIdx, lesson.lesson});
-    lessonload::openBookDatabase(StudyFrame::Library::Word, lesson.book);
+    OpenBookDatabase(StudyFrame::Library::Word, lesson.book);
     setAutoPlaying(true);
     m_loadTimer.start(0);
     m_lessonMenu->rebuild(); // the ticks follow the new lesson

@@ -124,24 +124,16 @@ void ReviewDictationPage::check() {
     m_entry->showMark(right, QStringLiteral("System"));
     m_card->showAll();
 
-    if (row.recordCount() < 2) {
-        m_card->showCounters(m_study.total(), m_study.total());
-        if (passend::askForNewLesson(m_study.lessonName(), QStringLiteral("听写记忆"))) {
-            m_study.showChooseLessonHint(ChooseLessonHintMs);
-        } else {
-            m_study.reloadLesson();
-        }
+    if (passend::endWithNewLessonIfLast(
+            m_study, [this] { m_card->showCounters(m_study.total(), m_study.total()); },
+            QStringLiteral("听写记忆"), ChooseLessonHintMs)) {
         return;
     }
     m_entry->startFollowUp();
 }
 
 void ReviewDictationPage::followUp(bool right) {
-    if (right) {
-        m_study.removeCurrentItem();
-    } else {
-        m_study.moveCurrentItemToEnd();
-    }
+    passend::followUp(m_study, right);
 }
 
 } // namespace lb

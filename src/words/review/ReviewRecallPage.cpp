@@ -130,15 +130,10 @@ void ReviewRecallPage::uncover(QLabel* label) {
 }
 
 void ReviewRecallPage::judgedRight() {
-    if (m_study.cursor().recordCount() < 2) {
-        m_card->showCounters(m_study.total(), m_study.total());
-        if (passend::ask(m_study.lessonName(),
-                         QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，点击“取消”则"
-                                        "重新开始回想记忆学习。"))) {
-            m_study.pressModeButton(ChoicePage);
-        } else {
-            m_study.reloadLesson();
-        }
+    if (passend::endIfLast(
+            m_study, [this] { m_card->showCounters(m_study.total(), m_study.total()); },
+            QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，点击“取消”则重新开始回想记忆学习。"),
+            [this] { m_study.pressModeButton(ChoicePage); })) {
         return;
     }
     m_study.removeCurrentItem(); // the word is recalled; the next one shows by the row change

@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "shell/BookDatabase.h"
 #include "shell/Shell.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/FrameFonts.h"
@@ -106,7 +107,7 @@ void TWordFrame02::Start() {
 
         readStoredLesson({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
                           QStringLiteral("大学日语第1册第1课")});
-        lessonload::openBookDatabase(Library::Word, m_lesson.book);
+        OpenBookDatabase(Library::Word, m_lesson.book);
 
         // The loop's keys only show here: this frame has no play loop.
         m_settings->readCounts(3, 0, 1);

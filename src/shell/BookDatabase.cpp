@@ -1,0 +1,26 @@
+#include "shell/BookDatabase.h"
+
+#include "storage/Catalogue.h"
+#include "storage/DatabaseSet.h"
+#include "ui/Dialogs.h"
+
+namespace lb {
+
+bool OpenBookDatabase(StudyFrame::Library library, const QString& book) {
+    return OpenBookDatabase(databases(), library, book);
+}
+
+bool OpenBookDatabase(DatabaseSet& set, StudyFrame::Library library, const QString& book) {
+    if (book.isEmpty()) {
+        return true;
+    }
+    const Library stored = library == StudyFrame::Library::Word ? Library::Word : Library::Sentence;
+    if (connectBookDatabase(set, stored, book)) {
+        return true;
+    }
+    dialogs().message(QStringLiteral("提示"), book + QStringLiteral(" 数据库文件不存在，请重新安装『灵鸟日语』软件"),
+                      Dialogs::Icon::Question, Dialogs::Buttons::Ok);
+    return false;
+}
+
+} // namespace lb
