@@ -2,6 +2,7 @@
 
 #include "shell/LessonMenus.h"
 #include "shell/StudyFrame.h"
+#include "study/StudySettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,14 +32,8 @@ public:
     static constexpr int Position = 3; // 0-based: after "自动播放", "停止播放" and a separator
     static inline const QString Caption = QStringLiteral("选择课程");
 
-    struct Choice {
-        int bookIdx = 0;
-        QString book;
-        int unitIdx = 0;
-        QString unit;
-        int lessonIdx = 0;
-        QString lesson;
-    };
+    // A lesson item's names and positions, as the six lesson keys store them.
+    using Choice = LessonChoice;
 
     // `current` gives the lesson the window plays, for the ticks.
     MiniLessonMenu(QMenu& popup, std::function<StudyFrame::Lesson()> current, QObject* parent = nullptr);
