@@ -2,6 +2,7 @@
 
 #include "audio/Decoder.h"
 #include "audio/FormatConverter.h"
+#include "audio/HandOff.h"
 #include "audio/TempoStretcher.h"
 
 #include <QThreadPool>
@@ -126,8 +127,12 @@ std::shared_ptr<RenderBuffer> startRender(QByteArray bytes, double tempoChange,
                                           std::function<void()> onReady) {
     auto buffer = std::make_shared<RenderBuffer>();
     buffer->setReadyCallback(std::move(onReady));
-    QThreadPool::globalInstance()->start(
-        [buffer, bytes = std::move(bytes), tempoChange] { renderClip(bytes, tempoChange, *buffer); });
+    std::function<void()> job = [buffer, bytes = std::move(bytes), tempoChange] {
+        takeOver(buffer.get());
+        renderClip(bytes, tempoChange, *buffer);
+    };
+    handOver(buffer.get());
+    QThreadPool::globalInstance()->start(std::move(job));
     return buffer;
 }
 

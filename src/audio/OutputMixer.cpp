@@ -2,15 +2,16 @@
 
 #include "audio/ClipRenderer.h"
 #include "audio/Decoder.h"
+#include "audio/HandOff.h"
 #include "base/Clock.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
 #include <functional>
+#include <future>
 
 namespace lb {
 
@@ -24,25 +25,25 @@ public:
 
     // Starts the thread and returns its engine once it is made.
     MixEngine* startEngine() {
+        std::future<MixEngine*> made = m_made.get_future();
         start(QThread::TimeCriticalPriority);
-        m_made.acquire();
-        return m_engine;
+        return made.get();
     }
 
 protected:
     void run() override {
-        m_engine = m_make();
+        MixEngine* engine = m_make();
         m_make = nullptr;
-        m_made.release();
+        m_made.set_value(engine);
         exec();
-        delete m_engine;
-        m_engine = nullptr;
+        // What the owner did with the engine before it asked the thread to quit happened before this.
+        takeOver(engine);
+        delete engine;
     }
 
 private:
     std::function<MixEngine*()> m_make;
-    MixEngine* m_engine = nullptr;
-    QSemaphore m_made;
+    std::promise<MixEngine*> m_made;
 };
 
 // ---- Voice
@@ -149,8 +150,11 @@ OutputMixer::OutputMixer(Output preferred, std::unique_ptr<OutputSink> device, Q
 }
 
 OutputMixer::~OutputMixer() {
+    // Let go of the engine's events here, on this side, before it goes on its own thread.
+    disconnect(m_engine, nullptr, this, nullptr);
     if (m_thread) {
         // The engine stops the stream and closes the device on its own thread, then the thread ends.
+        handOver(m_engine);
         m_thread->quit();
         m_thread->wait();
         m_thread.reset();
