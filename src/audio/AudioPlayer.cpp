@@ -4,9 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QThreadPool>
-
-#include <functional>
 
 namespace lb {
 
@@ -106,9 +103,7 @@ bool AudioPlayer::analyseWaveform(int channel) {
     // The worker only carries the player's life token; the player itself is looked at on its own thread,
     // where it is also deleted, and only while the token says it is there.
     AudioPlayer* self = this;
-    std::function<void()> job = [self, alive = std::weak_ptr<const int>(m_alive), clip = v->clip(), channel,
-                                 serial] {
-        takeOver(self);
+    startOnPool([self, alive = std::weak_ptr<const int>(m_alive), clip = v->clip(), channel, serial] {
         std::optional<WaveformData> data = lb::analyseWaveform(clip);
         // The player lives on the user-interface thread; the result goes there as a queued call.
         QMetaObject::invokeMethod(
@@ -121,9 +116,7 @@ bool AudioPlayer::analyseWaveform(int channel) {
                 Q_EMIT self->waveAnalysisStopped(channel, data.has_value());
             },
             Qt::QueuedConnection);
-    };
-    handOver(self);
-    QThreadPool::globalInstance()->start(std::move(job));
+    });
     return true;
 }
 

@@ -5,8 +5,6 @@
 #include "audio/HandOff.h"
 #include "audio/TempoStretcher.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -127,12 +125,7 @@ std::shared_ptr<RenderBuffer> startRender(QByteArray bytes, double tempoChange,
                                           std::function<void()> onReady) {
     auto buffer = std::make_shared<RenderBuffer>();
     buffer->setReadyCallback(std::move(onReady));
-    std::function<void()> job = [buffer, bytes = std::move(bytes), tempoChange] {
-        takeOver(buffer.get());
-        renderClip(bytes, tempoChange, *buffer);
-    };
-    handOver(buffer.get());
-    QThreadPool::globalInstance()->start(std::move(job));
+    startOnPool([buffer, bytes = std::move(bytes), tempoChange] { renderClip(bytes, tempoChange, *buffer); });
     return buffer;
 }
 

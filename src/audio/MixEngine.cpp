@@ -1,6 +1,7 @@
 #include "audio/MixEngine.h"
 
 #include "audio/ClipRenderer.h"
+#include "audio/HandOff.h"
 #include "base/Clock.h"
 
 #include <QMutexLocker>
@@ -93,13 +94,13 @@ void MixEngine::requestPump() {
     if (m_pumpRequested.exchange(true)) {
         return;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pumpRequested = false;
-            pump();
-        },
-        Qt::QueuedConnection);
+    // By name: nothing made on the calling thread travels with the call.
+    QMetaObject::invokeMethod(this, "pumpRequested", Qt::QueuedConnection);
+}
+
+void MixEngine::pumpRequested() {
+    m_pumpRequested = false;
+    pump();
 }
 
 void MixEngine::startPumpTimer() {
@@ -239,6 +240,7 @@ void MixEngine::pump() {
 
     events.append(ended);
     if (!events.isEmpty()) {
+        handOver(this); // the events were made here; the receiver takes them over
         Q_EMIT voiceEvents(events);
     }
 }

@@ -80,6 +80,9 @@ Q_SIGNALS:
     // After a pump, what it found, in order: first frames handed, then plays heard to their end.
     void voiceEvents(const QList<lb::VoiceEvent>& events);
 
+private Q_SLOTS:
+    void pumpRequested();
+
 private:
     struct Playing {
         int voice = 0;

@@ -183,8 +183,14 @@ void OutputMixer::send(Command&& command) {
         command(*engine);
         return;
     }
+    // What the command carries was made on this thread; the audio thread takes it over.
+    handOver(engine);
     QMetaObject::invokeMethod(
-        engine, [engine, command = std::forward<Command>(command)]() mutable { command(*engine); },
+        engine,
+        [engine, command = std::forward<Command>(command)]() mutable {
+            takeOver(engine);
+            command(*engine);
+        },
         Qt::QueuedConnection);
 }
 
@@ -228,6 +234,7 @@ void OutputMixer::removeVoice(int id) {
 }
 
 void OutputMixer::deliver(const QList<lb::VoiceEvent>& events) {
+    takeOver(m_engine);
     // Every state changes first, then the signals: a handler sees all the voices as they now are, and
     // may start, stop or delete voices (hence the guarded pointers).
     std::vector<QPointer<Voice>> firstFrames;
