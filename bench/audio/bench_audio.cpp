@@ -1,7 +1,8 @@
 // Figures of the audio engine, printed as a table. Uses the audio device when one is reachable (the test
 // server of scripts/audio-server.sh), otherwise the null output on the steady clock.
 //
-//   clip start latency      play call (open + start) to the clip's first frame handed to the output
+//   clip start latency      play call (open + start) to the clip's first frame handed to the output (on
+//                           the audio thread), and to the news of it back on the calling thread
 //   finished delay          how long after the output reports the clip's last frame played the
 //                           playback-finished notification is emitted (by the output's processed time)
 //   decode + tempo          seconds of clip rendered per second of work, MP3 22050 Hz mono
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -57,17 +59,30 @@ void benchPlayback() {
     lb::AudioPlayer player(mixer);
     const QByteArray clip = fixtures::sine(Container::Mp3, 22050, 1, 600);
     Stats start;
+    Stats startNews;
     Stats handedCall;
     Stats finishedDelay;
     Stats wallOverrun;
     for (int round = 0; round < 12; ++round) {
         lb::Voice* voice = player.voice(lb::channel::Study);
-        qint64 firstAt = -1;
+        std::atomic<qint64> firstAt = -1;
+        qint64 firstNewsAt = -1;
         qint64 finishedAt = -1;
         qint64 overshootFrames = -1;
         QElapsedTimer timer;
-        auto c1 =
-            QObject::connect(voice, &lb::Voice::firstFrameHanded, [&] { firstAt = timer.nsecsElapsed(); });
+        // Where the frame is handed over: on the engine's thread, as its report leaves it.
+        auto c0 = QObject::connect(
+            &mixer.engine(), &lb::MixEngine::voiceEvents, &mixer.engine(),
+            [&](const QList<lb::VoiceEvent>& events) {
+                for (const lb::VoiceEvent& e : events) {
+                    if (e.kind == lb::VoiceEvent::Kind::FirstFrame && firstAt < 0) {
+                        firstAt = timer.nsecsElapsed();
+                    }
+                }
+            },
+            Qt::DirectConnection);
+        auto c1 = QObject::connect(voice, &lb::Voice::firstFrameHanded,
+                                   [&] { firstNewsAt = timer.nsecsElapsed(); });
         auto c2 = QObject::connect(voice, &lb::Voice::finished, [&] {
             finishedAt = timer.nsecsElapsed();
             overshootFrames = mixer.playedFrames() - voice->endFrame();
@@ -77,6 +92,7 @@ void benchPlayback() {
         player.start(lb::channel::Study);
         const qint64 callDone = timer.nsecsElapsed();
         waitFor([&] { return finishedAt >= 0; }, 10000);
+        QObject::disconnect(c0);
         QObject::disconnect(c1);
         QObject::disconnect(c2);
         if (round < 2) {
@@ -84,6 +100,7 @@ void benchPlayback() {
         }
         handedCall.add(callDone / 1e6);
         start.add(firstAt / 1e6);
+        startNews.add(firstNewsAt / 1e6);
         finishedDelay.add(overshootFrames * 1000.0 / lb::kMixRate);
         wallOverrun.add(finishedAt / 1e6 - 600.0);
     }
@@ -93,6 +110,8 @@ void benchPlayback() {
                 "clip start: play call to first frame handed", start.median(), start.max());
     std::printf("%-44s median %7.2f ms   max %7.2f ms\n", "  of which open + start on the caller's thread",
                 handedCall.median(), handedCall.max());
+    std::printf("%-44s median %7.2f ms   max %7.2f ms\n", "  the news of it back on the caller's thread",
+                startNews.median(), startNews.max());
     std::printf("%-44s median %7.2f ms   max %7.2f ms   (budget 50 ms)\n",
                 "playback-finished after the last frame played", finishedDelay.median(), finishedDelay.max());
     std::printf("%-44s median %7.2f ms   max %7.2f ms\n", "  start to notification minus clip length",
