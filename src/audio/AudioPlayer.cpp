@@ -1,9 +1,9 @@
 #include "audio/AudioPlayer.h"
 
+#include "audio/HandOff.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
-#include <QThreadPool>
 
 namespace lb {
 
@@ -100,14 +100,16 @@ bool AudioPlayer::analyseWaveform(int channel) {
     }
     // Only the newest analysis of a channel reports; an older one still running is ignored when it ends.
     const int serial = ++m_analysisSerial[channel];
-    QPointer<AudioPlayer> self(this);
-    QThreadPool::globalInstance()->start([self, clip = v->clip(), channel, serial] {
+    // The worker only carries the player's life token; the player itself is looked at on its own thread,
+    // where it is also deleted, and only while the token says it is there.
+    AudioPlayer* self = this;
+    startOnPool([self, alive = std::weak_ptr<const int>(m_alive), clip = v->clip(), channel, serial] {
         std::optional<WaveformData> data = lb::analyseWaveform(clip);
         // The player lives on the user-interface thread; the result goes there as a queued call.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, channel, serial, data = std::move(data)] {
-                if (!self || self->m_analysisSerial[channel] != serial) {
+            [self, alive, channel, serial, data = std::move(data)] {
+                if (alive.expired() || self->m_analysisSerial[channel] != serial) {
                     return;
                 }
                 self->m_waveforms[channel] = data.value_or(WaveformData{});

@@ -39,6 +39,8 @@ private:
     std::array<Voice*, channel::Count> m_voices{};
     std::array<WaveformData, channel::Count> m_waveforms;
     std::array<int, channel::Count> m_analysisSerial{};
+    // Lives as long as the player: analyses still running when it goes find it expired.
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 } // namespace lb

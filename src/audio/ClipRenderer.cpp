@@ -2,9 +2,8 @@
 
 #include "audio/Decoder.h"
 #include "audio/FormatConverter.h"
+#include "audio/HandOff.h"
 #include "audio/TempoStretcher.h"
-
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -126,8 +125,7 @@ std::shared_ptr<RenderBuffer> startRender(QByteArray bytes, double tempoChange,
                                           std::function<void()> onReady) {
     auto buffer = std::make_shared<RenderBuffer>();
     buffer->setReadyCallback(std::move(onReady));
-    QThreadPool::globalInstance()->start(
-        [buffer, bytes = std::move(bytes), tempoChange] { renderClip(bytes, tempoChange, *buffer); });
+    startOnPool([buffer, bytes = std::move(bytes), tempoChange] { renderClip(bytes, tempoChange, *buffer); });
     return buffer;
 }
 

@@ -2,32 +2,57 @@
 
 #include "audio/ClipRenderer.h"
 #include "audio/Decoder.h"
-#include "audio/OutputSink.h"
+#include "audio/HandOff.h"
+#include "base/Clock.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 
 namespace lb {
 
-namespace {
-constexpr int kPumpIntervalMs = 10;
-// While a clip plays the output's buffer is kept full: longer than the 50 ms the user-interface thread
-// may be busy, so a busy moment does not break the sound. Between clips only half of it holds silence,
-// so that a new clip's first frames find room at once (and are heard sooner).
-constexpr int kBufferMs = 100;
-constexpr qint64 kIdleQueueFrames = qint64(kMixRate) * 50 / 1000;
-} // namespace
+// The audio thread: makes the engine on itself (so the engine, its timer and the QAudioSink it opens all
+// belong to it), runs its event loop, and deletes the engine there when asked to quit.
+class AudioThread final : public QThread {
+public:
+    explicit AudioThread(std::function<MixEngine*()> make) : m_make(std::move(make)) {
+        setObjectName(QStringLiteral("lingobird audio"));
+    }
+
+    // Starts the thread and returns its engine once it is made.
+    MixEngine* startEngine() {
+        std::future<MixEngine*> made = m_made.get_future();
+        start(QThread::TimeCriticalPriority);
+        return made.get();
+    }
+
+protected:
+    void run() override {
+        MixEngine* engine = m_make();
+        m_make = nullptr;
+        m_made.set_value(engine);
+        exec();
+        // What the owner did with the engine before it asked the thread to quit happened before this.
+        takeOver(engine);
+        delete engine;
+    }
+
+private:
+    std::function<MixEngine*()> m_make;
+    std::promise<MixEngine*> m_made;
+};
 
 // ---- Voice
 
-Voice::Voice(OutputMixer& mixer, QObject* parent) : QObject(parent), m_mixer(mixer) {
-    m_mixer.m_voices.push_back(this);
-}
+Voice::Voice(OutputMixer& mixer, QObject* parent) : QObject(parent), m_mixer(mixer), m_id(mixer.addVoice(this)) {}
 
 Voice::~Voice() {
-    detachRender();
-    m_mixer.voiceGone(this);
+    stop();
+    m_mixer.removeVoice(m_id);
 }
 
 bool Voice::open(QByteArray bytes) {
@@ -46,16 +71,16 @@ bool Voice::start() {
         return false;
     }
     detachRender();
-    m_readPos = 0;
+    ++m_serial;
     m_endFrame = 0;
-    OutputMixer* mixer = &m_mixer;
-    // The job tells the mixer when its first frames are ready, so they go out without waiting for the pump.
-    m_render = startRender(m_bytes, m_tempo, [mixer] {
-        QMetaObject::invokeMethod(
-            mixer, [mixer] { mixer->pump(); }, Qt::QueuedConnection);
-    });
+    MixEngine* engine = &m_mixer.engine();
+    // The job tells the engine when its first frames are ready, so they go out without waiting for the
+    // pump. It runs on a worker; requestPump() is safe from any thread.
+    m_render = startRender(m_bytes, m_tempo, [engine] { engine->requestPump(); });
     m_state = State::Playing;
-    m_mixer.voiceStarted(this);
+    m_mixer.send([id = m_id, serial = m_serial, render = m_render, level = m_level](MixEngine& e) {
+        e.play(id, serial, render, level);
+    });
     return true;
 }
 
@@ -63,6 +88,7 @@ void Voice::stop() {
     if (playing()) {
         detachRender();
         m_state = State::Loaded;
+        m_mixer.send([id = m_id](MixEngine& e) { e.stop(id); });
     }
 }
 
@@ -74,6 +100,9 @@ void Voice::release() {
 
 void Voice::setLevel(int level) {
     m_level = std::clamp(level, 0, 100);
+    if (playing()) {
+        m_mixer.send([id = m_id, level = m_level](MixEngine& e) { e.setLevel(id, level); });
+    }
 }
 
 void Voice::setTempo(double tempoChange) {
@@ -96,20 +125,42 @@ void Voice::detachRender() {
 
 // ---- OutputMixer
 
-OutputMixer::OutputMixer(Output preferred, QObject* parent)
-    : QObject(parent), m_preferred(preferred), m_pumpTimer(kPumpIntervalMs, this) {
-    m_pumpTimer.setSingleShot(false);
-    connect(&m_pumpTimer, &Timer::timeout, this, &OutputMixer::pump);
-}
+OutputMixer::OutputMixer(Output preferred, QObject* parent) : OutputMixer(preferred, nullptr, parent) {}
 
 OutputMixer::OutputMixer(std::unique_ptr<OutputSink> device, QObject* parent)
-    : OutputMixer(Output::Device, parent) {
-    m_sinkDevice = std::move(device);
+    : OutputMixer(Output::Device, std::move(device), parent) {}
+
+OutputMixer::OutputMixer(Output preferred, std::unique_ptr<OutputSink> device, QObject* parent) : QObject(parent) {
+    const bool preferDevice = preferred == Output::Device;
+    if (dynamic_cast<const ManualClock*>(&Clock::current()) != nullptr) {
+        m_localEngine = std::make_unique<MixEngine>(preferDevice, std::move(device), nullptr, kStallMs);
+        m_engine = m_localEngine.get();
+    } else {
+        // The steady clock, fixed now: the engine never looks at which clock is in force from its thread.
+        const Clock* clock = &Clock::current();
+        m_threadClock = clock;
+        auto sink = std::make_shared<std::unique_ptr<OutputSink>>(std::move(device));
+        m_thread = std::make_unique<AudioThread>([preferDevice, sink, clock] {
+            return new MixEngine(preferDevice, std::move(*sink), clock, kStallMs);
+        });
+        m_engine = m_thread->startEngine();
+    }
+    // Queued from the audio thread; a direct call when the engine runs here.
+    connect(m_engine, &MixEngine::voiceEvents, this, &OutputMixer::deliver);
 }
 
 OutputMixer::~OutputMixer() {
-    stopStream();
-    m_sinkDevice.reset();
+    // Let go of the engine's events here, on this side, before it goes on its own thread.
+    disconnect(m_engine, nullptr, this, nullptr);
+    if (m_thread) {
+        // The engine stops the stream and closes the device on its own thread, then the thread ends.
+        handOver(m_engine);
+        m_thread->quit();
+        m_thread->wait();
+        m_thread.reset();
+    }
+    m_localEngine.reset();
+    m_engine = nullptr;
 }
 
 OutputMixer& OutputMixer::shared() {
@@ -125,151 +176,83 @@ OutputMixer& OutputMixer::shared() {
     return *mixer;
 }
 
-bool OutputMixer::streamRunning() const {
-    return m_sink != nullptr && m_sink->running();
-}
-
-bool OutputMixer::usingDevice() const {
-    return streamRunning() && m_sinkDevice != nullptr && m_sink == m_sinkDevice.get();
-}
-
-QString OutputMixer::outputName() const {
-    return m_sink != nullptr ? m_sink->name() : QString();
-}
-
-qint64 OutputMixer::playedFrames() {
-    return m_sink != nullptr ? m_sink->playedFrames() : 0;
-}
-
-void OutputMixer::voiceStarted(Voice*) {
-    m_idleSinceTick = -1;
-    if (ensureStream()) {
-        requestPump();
-    }
-}
-
-void OutputMixer::voiceGone(Voice* voice) {
-    std::erase(m_voices, voice);
-}
-
-void OutputMixer::requestPump() {
-    if (m_pumpRequested) {
+template <typename Command>
+void OutputMixer::send(Command&& command) {
+    MixEngine* engine = m_engine;
+    if (!m_thread) {
+        command(*engine);
         return;
     }
-    m_pumpRequested = true;
+    // What the command carries was made on this thread; the audio thread takes it over.
+    handOver(engine);
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pumpRequested = false;
-            pump();
+        engine,
+        [engine, command = std::forward<Command>(command)]() mutable {
+            takeOver(engine);
+            command(*engine);
         },
         Qt::QueuedConnection);
 }
 
-bool OutputMixer::ensureStream() {
-    if (streamRunning()) {
-        return true;
-    }
-    m_mixed = 0;
-    m_lastPlayed = 0;
-    m_lastProgressTick = Clock::current().tickCount();
-    m_pending.clear();
-    m_sink = nullptr;
-    if (m_preferred == Output::Device) {
-        if (!m_sinkDevice) {
-            m_sinkDevice = std::make_unique<DeviceSink>(kBufferMs);
-        }
-        // Without any output device this fails at once and the null output plays instead.
-        if (m_sinkDevice->start()) {
-            m_sink = m_sinkDevice.get();
-        }
-    }
-    if (m_sink == nullptr) {
-        m_sinkNull.stop();
-        m_sinkNull.start();
-        m_sink = &m_sinkNull;
-    }
-    m_pumpTimer.start();
-    return true;
+void OutputMixer::setLingerMs(int ms) {
+    send([ms](MixEngine& e) { e.setLingerMs(ms); });
 }
 
-void OutputMixer::stopStream() {
-    m_pumpTimer.stop();
-    if (m_sink != nullptr) {
-        m_sink->stop();
-        m_sink = nullptr;
-    }
-    m_pending.clear();
-    m_mixed = 0;
+void OutputMixer::captureOutput(std::vector<qint16>* into) {
+    send([into](MixEngine& e) { e.captureOutput(into); });
 }
 
-void OutputMixer::switchToNullOutput() {
-    // Frames handed to the broken device but never heard are played again by the clock, so clips keep
-    // their time and still end.
-    const qint64 handed = m_mixed - static_cast<qint64>(m_pending.size()) / kMixChannels;
-    m_sink->stop();
-    m_sinkNull.stop();
-    m_sinkNull.start();
-    m_sinkNull.continueFrom(m_lastPlayed, handed);
-    m_sink = &m_sinkNull;
+bool OutputMixer::streamRunning() const {
+    return m_engine->streamRunning();
 }
 
-void OutputMixer::pump() {
-    if (m_inPump || !streamRunning()) {
-        return;
-    }
-    m_inPump = true;
-    const qint64 now = Clock::current().tickCount();
-    const bool active = std::any_of(m_voices.begin(), m_voices.end(), [](Voice* v) { return v->playing(); });
-    if (m_sink != &m_sinkNull) {
-        if (m_sink->failed() || (active && now - m_lastProgressTick > kStallMs)) {
-            switchToNullOutput();
-        }
-    }
-    const qint64 played = std::max(m_sink->playedFrames(), m_lastPlayed);
-    if (played > m_lastPlayed || !active) {
-        m_lastProgressTick = now;
-    }
-    m_lastPlayed = played;
+bool OutputMixer::usingDevice() const {
+    return m_engine->usingDevice();
+}
 
+QString OutputMixer::outputName() const {
+    return m_engine->outputName();
+}
+
+qint64 OutputMixer::playedFrames() const {
+    const qint64 played = m_engine->playedFrames();
+    if (!m_thread || !m_engine->streamRunning()) {
+        return played;
+    }
+    const qint64 since = std::max<qint64>(0, m_threadClock->tickCount() - m_engine->playedReadAt());
+    return std::min(played + since * kMixRate / 1000, std::max(played, m_engine->handedFrames()));
+}
+
+int OutputMixer::addVoice(Voice* voice) {
+    const int id = m_nextVoice++;
+    m_voices.insert(id, voice);
+    return id;
+}
+
+void OutputMixer::removeVoice(int id) {
+    m_voices.remove(id);
+}
+
+void OutputMixer::deliver(const QList<lb::VoiceEvent>& events) {
+    takeOver(m_engine);
+    // Every state changes first, then the signals: a handler sees all the voices as they now are, and
+    // may start, stop or delete voices (hence the guarded pointers).
+    std::vector<QPointer<Voice>> firstFrames;
     std::vector<QPointer<Voice>> ended;
-    for (Voice* voice : m_voices) {
-        if (voice->m_state == Voice::State::Draining && played >= voice->m_endFrame) {
+    for (const VoiceEvent& event : events) {
+        Voice* voice = m_voices.value(event.voice);
+        if (voice == nullptr || voice->m_serial != event.serial || !voice->playing()) {
+            continue; // a play since stopped, restarted or replaced: old news
+        }
+        if (event.kind == VoiceEvent::Kind::FirstFrame) {
+            firstFrames.emplace_back(voice);
+        } else {
             voice->detachRender();
+            voice->m_endFrame = event.endFrame;
             voice->m_state = Voice::State::Loaded;
             ended.emplace_back(voice);
         }
     }
-
-    // What the output did not take last time goes first.
-    if (!m_pending.empty()) {
-        const qint64 frames = static_cast<qint64>(m_pending.size()) / kMixChannels;
-        const qint64 taken = m_sink->write(m_pending.data(), frames);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + taken * kMixChannels);
-    }
-    std::vector<QPointer<Voice>> firstFrames;
-    if (m_pending.empty()) {
-        qint64 writable = m_sink->writableFrames();
-        const bool feeding = std::any_of(m_voices.begin(), m_voices.end(), [](Voice* v) {
-            return v->m_state == Voice::State::Playing && v->m_readPos > 0;
-        });
-        if (!feeding) {
-            writable = std::min(writable, kIdleQueueFrames - (m_mixed - played));
-        }
-        if (writable > 0) {
-            mix(writable, firstFrames);
-        }
-    }
-
-    if (std::any_of(m_voices.begin(), m_voices.end(), [](Voice* v) { return v->playing(); })) {
-        m_idleSinceTick = -1;
-    } else if (m_idleSinceTick < 0) {
-        m_idleSinceTick = now;
-    } else if (now - m_idleSinceTick >= m_lingerMs) {
-        stopStream();
-    }
-    m_inPump = false;
-
     for (const QPointer<Voice>& voice : firstFrames) {
         if (voice) {
             Q_EMIT voice->firstFrameHanded();
@@ -279,46 +262,6 @@ void OutputMixer::pump() {
         if (voice) {
             Q_EMIT voice->finished();
         }
-    }
-}
-
-void OutputMixer::mix(qint64 frames, std::vector<QPointer<Voice>>& firstFrames) {
-    const size_t samples = static_cast<size_t>(frames) * kMixChannels;
-    m_sums.assign(samples, 0);
-    m_voiceBuffer.resize(samples);
-    for (Voice* voice : m_voices) {
-        if (voice->m_state != Voice::State::Playing || !voice->m_render) {
-            continue;
-        }
-        // Read "done" before copying: a job that was done cannot add frames behind our back.
-        const bool done = voice->m_render->done();
-        const qint64 got = voice->m_render->copy(voice->m_readPos, frames, m_voiceBuffer.data());
-        if (got > 0 && voice->m_level > 0) {
-            const int level = voice->m_level;
-            for (size_t i = 0; i < static_cast<size_t>(got) * kMixChannels; ++i) {
-                m_sums[i] += level == 100 ? m_voiceBuffer[i] : m_voiceBuffer[i] * level / 100;
-            }
-        }
-        if (got > 0 && voice->m_readPos == 0) {
-            firstFrames.emplace_back(voice);
-        }
-        voice->m_readPos += got;
-        if (done && voice->m_readPos >= voice->m_render->readyFrames()) {
-            voice->m_state = Voice::State::Draining;
-            voice->m_endFrame = m_mixed + got;
-        }
-    }
-    m_mixBuffer.resize(samples);
-    for (size_t i = 0; i < samples; ++i) {
-        m_mixBuffer[i] = static_cast<qint16>(std::clamp(m_sums[i], -32768, 32767));
-    }
-    if (m_capture != nullptr) {
-        m_capture->insert(m_capture->end(), m_mixBuffer.begin(), m_mixBuffer.end());
-    }
-    m_mixed += frames;
-    const qint64 taken = m_sink->write(m_mixBuffer.data(), frames);
-    if (taken < frames) {
-        m_pending.assign(m_mixBuffer.begin() + taken * kMixChannels, m_mixBuffer.end());
     }
 }
 

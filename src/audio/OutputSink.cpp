@@ -23,7 +23,12 @@ QAudioFormat mixFormat() {
 }
 } // namespace
 
-NullSink::NullSink(int bufferMs) : m_bufferFrames(qint64(kMixRate) * bufferMs / 1000) {}
+NullSink::NullSink(int bufferMs, const Clock* clock)
+    : m_bufferFrames(qint64(kMixRate) * bufferMs / 1000), m_clock(clock) {}
+
+qint64 NullSink::now() const {
+    return m_clock != nullptr ? m_clock->tickCount() : Clock::current().tickCount();
+}
 
 void NullSink::continueFrom(qint64 played, qint64 written) {
     m_playedAtStart = played;
@@ -32,7 +37,7 @@ void NullSink::continueFrom(qint64 played, qint64 written) {
 
 bool NullSink::start() {
     m_running = true;
-    m_startTick = Clock::current().tickCount();
+    m_startTick = now();
     return true;
 }
 
@@ -46,7 +51,7 @@ qint64 NullSink::playedFrames() {
     if (!m_running) {
         return 0;
     }
-    const qint64 elapsed = (Clock::current().tickCount() - m_startTick) * kMixRate / 1000;
+    const qint64 elapsed = (now() - m_startTick) * kMixRate / 1000;
     // Like a real stream, it cannot play what it has not been given.
     return std::min(m_playedAtStart + elapsed, m_written);
 }
@@ -65,7 +70,7 @@ qint64 NullSink::write(const qint16*, qint64 frames) {
     // A write after a gap starts from now: time that passed with nothing to play is not made up later.
     const qint64 played = playedFrames();
     if (played == m_written) {
-        const qint64 elapsed = (Clock::current().tickCount() - m_startTick) * kMixRate / 1000;
+        const qint64 elapsed = (now() - m_startTick) * kMixRate / 1000;
         m_playedAtStart = m_written - elapsed;
     }
     const qint64 taken = std::clamp<qint64>(frames, 0, writableFrames());

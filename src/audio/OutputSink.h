@@ -10,6 +10,8 @@ class QIODevice;
 
 namespace lb {
 
+class Clock;
+
 // Where the mixer's frames go (44100 Hz, two channels, 16-bit), counted on one timeline: frame 0 is the
 // first frame written after start(), and playedFrames() is how far the listener has really heard.
 class OutputSink {
@@ -33,7 +35,8 @@ public:
 // it is the engine's test output. It can take over a timeline where a broken device left it.
 class NullSink final : public OutputSink {
 public:
-    explicit NullSink(int bufferMs = 100);
+    // `clock` keeps its time; nullptr: the clock in force at each call.
+    explicit NullSink(int bufferMs = 100, const Clock* clock = nullptr);
 
     // Continues a timeline: `played` frames were heard and `written` frames handed over already.
     void continueFrom(qint64 played, qint64 written);
@@ -48,7 +51,10 @@ public:
     QString name() const override;
 
 private:
+    qint64 now() const;
+
     qint64 m_bufferFrames;
+    const Clock* m_clock;
     bool m_running = false;
     qint64 m_startTick = 0;
     qint64 m_playedAtStart = 0;
@@ -57,6 +63,7 @@ private:
 
 // The default audio output device through Qt Multimedia (PulseAudio on Linux), in push mode with a
 // 100 ms buffer. playedFrames() is the sink's processed time: what the audio system reports as played.
+// Used on one thread only (the audio thread), which also makes and deletes its QAudioSink.
 class DeviceSink final : public OutputSink {
 public:
     explicit DeviceSink(int bufferMs = 100);

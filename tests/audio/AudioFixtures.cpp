@@ -1,11 +1,14 @@
 #include "AudioFixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -125,6 +128,85 @@ double rms(const qint16* samples, qint64 count) {
         sum += v * v;
     }
     return std::sqrt(sum / count);
+}
+
+ToneSpan findTone(const std::vector<qint16>& interleaved, int channels, double threshold) {
+    const qint64 frames = static_cast<qint64>(interleaved.size()) / channels;
+    const int level = static_cast<int>(threshold * 32768.0);
+    auto loud = [&](qint64 f) { return std::abs(int(interleaved[static_cast<size_t>(f * channels)])) >= level; };
+    ToneSpan span;
+    for (qint64 f = 0; f < frames; ++f) {
+        if (loud(f)) {
+            span.first = f;
+            break;
+        }
+    }
+    if (span.first < 0) {
+        return span;
+    }
+    for (qint64 f = frames - 1; f >= span.first; --f) {
+        if (loud(f)) {
+            span.last = f;
+            break;
+        }
+    }
+    qint64 run = 0;
+    for (qint64 f = span.first; f <= span.last; ++f) {
+        run = loud(f) ? 0 : run + 1;
+        span.longestQuietRun = std::max(span.longestQuietRun, run);
+    }
+    return span;
+}
+
+SourceRecording::~SourceRecording() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool SourceRecording::start(const QString& source) {
+    const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
+    if (parec.isEmpty()) {
+        m_error = QStringLiteral("the parec command (pulseaudio-utils) is not installed");
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder for the recording");
+        return false;
+    }
+    // Short fragments: the data reaches the file within a few milliseconds of being played.
+    m_process.start(parec, {QStringLiteral("--device=") + source, QStringLiteral("--raw"),
+                            QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                            QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=10"),
+                            m_dir.filePath(QStringLiteral("monitor.raw"))});
+    if (!m_process.waitForStarted(5000)) {
+        m_error = QStringLiteral("parec did not start: ") + m_process.errorString();
+        return false;
+    }
+    return true;
+}
+
+qint64 SourceRecording::bytesRecorded() const {
+    return QFileInfo(m_dir.filePath(QStringLiteral("monitor.raw"))).size();
+}
+
+std::vector<qint16> SourceRecording::stop() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QFile file(m_dir.filePath(QStringLiteral("monitor.raw")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    std::vector<qint16> frames(static_cast<size_t>(bytes.size() / 4) * 2);
+    std::memcpy(frames.data(), bytes.constData(), frames.size() * sizeof(qint16));
+    return frames;
 }
 
 } // namespace fixtures

@@ -4,7 +4,9 @@
 // what came out.
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -28,5 +30,40 @@ inline double zeroCrossingFrequency(const std::vector<qint16>& interleaved, int 
 }
 // Root mean square of all samples, 0..1 of full scale.
 double rms(const qint16* samples, qint64 count);
+
+// Where a tone lies in a recording and whether it broke off on the way: the first and the last frame whose
+// first-channel sample reaches `threshold` (0..1 of full scale), and the longest run of frames between them
+// that stays below it. A steady sine dips under a small threshold only for a frame or two around each zero
+// crossing; a stretch the output was starved of is silence, and shows as a long quiet run.
+struct ToneSpan {
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 longestQuietRun = 0;
+};
+ToneSpan findTone(const std::vector<qint16>& interleaved, int channels, double threshold);
+
+// What a PulseAudio source (a sink's monitor: what the sink played) delivers, recorded by the parec command
+// into a file: a process of its own, so nothing the test's own threads do can make it lose anything.
+// 44100 Hz, two channels, 16-bit.
+class SourceRecording {
+public:
+    SourceRecording() = default;
+    ~SourceRecording();
+    SourceRecording(const SourceRecording&) = delete;
+    SourceRecording& operator=(const SourceRecording&) = delete;
+
+    // False, with the reason in error(), when parec is not installed or does not start.
+    bool start(const QString& source);
+    // Bytes written so far (more than zero once the source really delivers).
+    qint64 bytesRecorded() const;
+    // Ends the recording and returns it (interleaved frames).
+    std::vector<qint16> stop();
+    QString error() const { return m_error; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_error;
+};
 
 } // namespace fixtures

@@ -157,6 +157,54 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("played %1 ms at tempo -50").arg(played)));
     }
 
+    // The sound card is fed from the audio thread, so a user-interface thread busy for 300 ms (a long
+    // query, a big layout) leaves no hole in what the listener hears. What the null sink played is
+    // recorded from its monitor by a process of its own.
+    void toneHasNoGapWhileTheUserInterfaceThreadStalls() {
+        fixtures::SourceRecording monitor;
+        if (!monitor.start(QStringLiteral("null.monitor"))) {
+            QFAIL(qPrintable(monitor.error()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.bytesRecorded() > 0, 5000);
+
+        const int toneMs = 1500;
+        QSignalSpy finished(m_player.get(), &lb::Player::playbackFinished);
+        QVERIFY(m_player->openBuffer(lb::channel::Study, fixtures::sine(Container::Wav, 44100, 2, toneMs)));
+        m_player->setLevel(lb::channel::Study, 100);
+        m_player->setTempo(lb::channel::Study, 0);
+        QVERIFY(m_player->start(lb::channel::Study));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 400) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        // The stall: this thread computes and handles no events.
+        const qint64 stallStart = clock.elapsed();
+        while (clock.elapsed() < stallStart + 300) {
+        }
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.count(), 1);
+        // What was played last reaches the monitor's file a little later.
+        const qint64 doneAt = clock.elapsed();
+        while (clock.elapsed() < doneAt + 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const std::vector<qint16> heard = monitor.stop();
+
+        const fixtures::ToneSpan tone = fixtures::findTone(heard, 2, 0.05);
+        QVERIFY2(tone.first >= 0, "the monitor heard nothing of the tone");
+        const double heardMs = double(tone.last - tone.first + 1) * 1000.0 / 44100;
+        const double gapMs = double(tone.longestQuietRun) * 1000.0 / 44100;
+        qInfo("tone of %d ms heard over %.1f ms; longest silence inside it %.2f ms", toneMs, heardMs, gapMs);
+        // A sine dips under 5 % of full scale for a frame or two at each zero crossing; 2 ms is a hole.
+        QVERIFY2(gapMs <= 2.0, qPrintable(QStringLiteral("a %1 ms gap in the tone").arg(gapMs)));
+        QVERIFY2(std::abs(heardMs - toneMs) <= 5.0, qPrintable(QStringLiteral("heard over %1 ms").arg(heardMs)));
+        // And it is our tone that was heard.
+        const double frequency = fixtures::zeroCrossingFrequency(
+            heard.data() + tone.first * 2, tone.last - tone.first + 1, 2, 44100);
+        QVERIFY2(std::abs(frequency - 440.0) < 5.0, qPrintable(QString::number(frequency)));
+    }
+
     void recordingOneSecondFromTheSineSource() {
         lb::AudioRecorder recorder(*m_mixer);
         // The test server's input "lingobird_sine" is a steady 440 Hz tone (scripts/audio-server.sh).
