@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/IniText.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lb {
@@ -11,9 +14,12 @@ namespace lb {
 // section and key names without regard to case, integers as decimal text, booleans "1"/"0" (any nonzero
 // integer reads as true), a missing key or a value that is not an integer gives the caller's default.
 //
-// Every write reaches the disk at once. The new content goes to a temporary file in the same folder that
-// is flushed and then renamed over the old one, so a crash can never leave a truncated settings file.
-// Lines the program does not understand, other sections and keys, and their order all survive a write.
+// Every write reaches the disk at once. It first reads the file again (another program may have changed
+// it), changes the one line, and replaces the file through an AtomicFile: the new content goes to a
+// temporary file created exclusively beside it, is flushed, and is renamed over the old one, so a crash can
+// never leave a truncated settings file. A "Config.ini" that is a symbolic link stays a link to the same
+// file. Lines the program does not change keep their bytes (another encoding included), and other sections
+// and keys and their order all survive a write.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -25,8 +31,8 @@ public:
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     bool hasKey(const QString& section, const QString& key) const;
 
-    // Each returns false when the file could not be written; the file on disk is then left as it was,
-    // and lastError() says why.
+    // Each returns false when the file could not be written; the file on disk and what this object reads
+    // are then left as they were, and lastError() says why.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
@@ -37,25 +43,28 @@ public:
     // Reads the file again from disk (another program may have changed it).
     void reload();
 
-    // Test seam: when set, a write stops after the temporary file is complete and before the rename,
-    // as a crash at that moment would.
+    // Who hears of a failed write. Only the first failure of this object is passed on: the program's settings
+    // object lives for the whole run, so the learner is told once per run, not at each of the many writes.
+    using WriteFailureHandler = std::function<void(const QString& error)>;
+    void setWriteFailureHandler(WriteFailureHandler handler) { m_onWriteFailure = std::move(handler); }
+
+    // Test seam: when set, a write stops after the temporary file is complete and before the rename, as a
+    // crash at that moment would.
     void setStopBeforeRenameForTesting(bool stop) { m_stopBeforeRename = stop; }
 
     static std::optional<int> parseInteger(const QString& text);
 
 private:
-    struct Location {
-        int sectionLine = -1; // line of "[section]", -1 when the section is missing
-        int keyLine = -1;     // line of "key=value", -1 when the key is missing
-        int insertLine = -1;  // where a new key of the section goes
-    };
-    Location locate(const QString& section, const QString& key) const;
-    std::optional<QString> rawValue(const QString& section, const QString& key) const;
-    bool commit(const QStringList& lines);
+    // The file as it is on disk now; nullopt (and m_lastError) when it exists but cannot be read.
+    std::optional<IniText> readDisk();
+    bool change(const std::function<bool(IniText&)>& edit);
+    bool failed(const QString& error);
 
     QString m_path;
-    QStringList m_lines;
+    IniText m_text;
     QString m_lastError;
+    WriteFailureHandler m_onWriteFailure;
+    bool m_failureTold = false;
     bool m_stopBeforeRename = false;
 };
 

@@ -1,6 +1,7 @@
 #include "base/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -173,13 +174,77 @@ private Q_SLOTS:
         QCOMPARE(ini.readInteger("A", "K", 0), 1);
         QVERIFY(ini.writeInteger("A", "K", 7));
         QCOMPARE(IniFile(path()).readInteger("a", "k", 0), 7);
-        QVERIFY(readAll(path()).contains("[a]\r\nK=2"));
+        // Only the changed line changes; the mark and the other lines keep their bytes.
+        QCOMPARE(readAll(path()), QByteArray("\xEF\xBB\xBF[A]\nK=7\n[a]\nK=2\n"));
+    }
+
+    // A file written in the Chinese Windows code page: its lines read right, and an unrelated write keeps
+    // their bytes exactly.
+    void linesInAnotherEncodingSurviveAnUnrelatedWrite() {
+        const QByteArray gbkPath = "D:\\\xC1\xE9\xC4\xF1\xC8\xD5\xD3\xEF\\\xB1\xB8\xB7\xDD"; // D:\灵鸟日语\备份 in GBK
+        const QByteArray before = "[SystemSet]\r\nBackupPath=" + gbkPath + "\r\nSkinColor=1\nTempo=0";
+        writeAll(path(), before);
+        IniFile ini(path());
+        QCOMPARE(ini.readString("SystemSet", "BackupPath", ""), QString("D:\\灵鸟日语\\备份"));
+        QVERIFY(ini.writeInteger("SystemSet", "SkinColor", 3));
+        QCOMPARE(readAll(path()), QByteArray("[SystemSet]\r\nBackupPath=" + gbkPath + "\r\nSkinColor=3\nTempo=0"));
+        QVERIFY(ini.writeString("Sentence", "LessonName", "道歉与应答"));
+        QCOMPARE(readAll(path()), QByteArray("[SystemSet]\r\nBackupPath=" + gbkPath + "\r\nSkinColor=3\nTempo=0\r\n\r\n"
+                                             "[Sentence]\r\nLessonName=" + QString("道歉与应答").toUtf8() + "\r\n"));
+        QCOMPARE(IniFile(path()).readString("SystemSet", "BackupPath", ""), QString("D:\\灵鸟日语\\备份"));
+    }
+
+    // Each write reads the file again first: two programs writing different keys keep each other's change.
+    void aWriteKeepsChangesMadeMeanwhile() {
+        IniFile first(path());
+        IniFile second(path());
+        QVERIFY(first.writeString("WordSteno", "LessonName", "第1课"));
+        QVERIFY(second.writeString("Sentence", "LessonName", "问候"));
+        QVERIFY(first.writeInteger("SystemSet", "SkinColor", 2));
+        const IniFile reread(path());
+        QCOMPARE(reread.readString("WordSteno", "LessonName", ""), QString("第1课"));
+        QCOMPARE(reread.readString("Sentence", "LessonName", ""), QString("问候"));
+        QCOMPARE(reread.readInteger("SystemSet", "SkinColor", 0), 2);
+        QCOMPARE(first.readString("Sentence", "LessonName", ""), QString("问候"));
+    }
+
+    void aLinkedFileStaysLinked() {
+        QTemporaryDir elsewhere;
+        const QString real = elsewhere.filePath("Config.ini");
+        writeAll(real, "[SystemSet]\r\nSkinColor=1\r\n");
+        QVERIFY(QFile::link(real, path()));
+        IniFile ini(path());
+        QVERIFY(ini.writeInteger("SystemSet", "SkinColor", 4));
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(IniFile(real).readInteger("SystemSet", "SkinColor", 0), 4);
+    }
+
+    // The learner is told of failed writes through the handler, once: the program writes dozens of keys.
+    void aFailedWriteIsPassedOnOnce() {
+        const QString blocked = m_dir.filePath(QStringLiteral("plain-file"));
+        writeAll(blocked, "not a folder");
+        IniFile ini(blocked + "/Config.ini");
+        QStringList told;
+        ini.setWriteFailureHandler([&](const QString& error) { told << error; });
+        QVERIFY(!ini.writeInteger("SystemSet", "SkinColor", 1));
+        QVERIFY(!ini.writeInteger("SystemSet", "SkinColor", 2));
+        QVERIFY(!ini.writeString("VoiceOut", "OutPath", "x"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!told.front().isEmpty());
+        // The program's own mistake (a name that would break the file) is not the learner's to hear.
+        IniFile fine(path());
+        fine.setWriteFailureHandler([&](const QString& error) { told << error; });
+        QVERIFY(!fine.writeString("S", "a=b", "x"));
+        QCOMPARE(told.size(), 1);
     }
 
     void refusesNamesThatWouldBreakTheFile() {
         IniFile ini(path());
         QVERIFY(!ini.writeString("S", "a=b", "x"));
         QVERIFY(!ini.writeString("S", "k", "line\nbreak"));
+        QVERIFY(!ini.writeString("S]", "k", "x"));
+        QVERIFY(!ini.writeString("S", "[k]", "x"));
+        QVERIFY(!ini.writeString("S", ";k", "x"));
         QVERIFY(!QFile::exists(path()));
     }
 };

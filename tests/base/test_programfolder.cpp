@@ -269,6 +269,43 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(temp + "/3.wav"));
     }
 
+    // "Temp" as a link (to the system's temporary folder, to a home folder): nothing outside is touched, and only
+    // the link goes, so the working files land in a folder of the program's own again.
+    void tempCleanupNeverFollowsALinkedTemp() {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("home");
+        touch(outside + "/letter.txt");
+        touch(outside + "/photos/cat.jpg");
+        const QString temp = dir.filePath("Temp");
+        QVERIFY(QFile::link(outside, temp));
+        const auto result = lb::emptyFolder(temp);
+        QVERIFY(result.complete);
+        QVERIFY(QFile::exists(outside + "/letter.txt"));
+        QVERIFY(QFile::exists(outside + "/photos/cat.jpg"));
+        QVERIFY(!QFileInfo(temp).isSymLink());
+        QVERIFY(!QFileInfo::exists(temp));
+    }
+
+    // Links inside "Temp" are removed as links: their targets keep their content and their permissions.
+    void tempCleanupRemovesLinksAsLinks() {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside");
+        touch(outside + "/keep.txt");
+        touch(outside + "/sub/keep2.txt");
+        QFile::setPermissions(outside + "/keep.txt", QFile::ReadOwner);
+        const QString temp = dir.filePath("Temp");
+        touch(temp + "/Sound.mp3");
+        QVERIFY(QFile::link(outside + "/keep.txt", temp + "/file-link"));
+        QVERIFY(QFile::link(outside + "/sub", temp + "/folder-link"));
+        const auto result = lb::emptyFolder(temp);
+        QVERIFY(result.complete);
+        QCOMPARE(result.removed, 3);
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QFile::exists(outside + "/keep.txt"));
+        QVERIFY(QFile::exists(outside + "/sub/keep2.txt"));
+        QVERIFY(!(QFile::permissions(outside + "/keep.txt") & QFile::WriteOwner)); // not made writable
+    }
+
     void tempCleanupOfAMissingFolderIsNoError() {
         const auto result = lb::emptyFolder(m_dir.filePath("NoSuchTemp"));
         QVERIFY(result.complete);
