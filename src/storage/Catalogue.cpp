@@ -105,28 +105,49 @@ Result<QString> bookFilePath(const QString& dbFileName) {
     return ProgramFolder::resolve(QString(schema::BookFolder) + name);
 }
 
-Status connectBookDatabase(DatabaseSet& set, Library library, const QString& book) {
+Status connectBookDatabase(DatabaseSet& set, Library library, const QString& book, BookFault* fault) {
+    const auto failed = [fault](BookFault why, const QString& error) {
+        if (fault != nullptr) {
+            *fault = why;
+        }
+        return Status::failure(error);
+    };
+    if (fault != nullptr) {
+        *fault = BookFault::None;
+    }
     QString error;
     Database* menu = set.connect(schema::MenuData, &error);
     if (!menu) {
-        return Status::failure(error);
+        const bool there = QFileInfo::exists(set.filePath(schema::MenuData));
+        return failed(there ? BookFault::Damaged : BookFault::Missing, error);
     }
     Result<std::optional<BookRow>> row = findBook(*menu, library, book);
     if (!row) {
-        return row.status();
+        return failed(BookFault::Damaged, row.error()); // the catalogue's tables cannot be read
     }
     if (!row->has_value()) {
-        return Status::failure(QStringLiteral("the catalogue has no book \"%1\"").arg(book));
+        return failed(BookFault::Missing, QStringLiteral("the catalogue has no book \"%1\"").arg(book));
     }
     Result<QString> path = bookFilePath((*row)->dbFileName);
     if (!path) {
-        return path.status();
+        return failed(BookFault::Missing, path.error());
     }
-    if (!QFileInfo(*path).isFile()) {
-        return Status::failure(QStringLiteral("the file %1 of book \"%2\" does not exist").arg(*path, book));
+    if (!QFileInfo::exists(*path)) {
+        return failed(BookFault::Missing,
+                      QStringLiteral("the file %1 of book \"%2\" does not exist").arg(*path, book));
     }
     const QString name = library == Library::Word ? QString(schema::WordData) : QString(schema::SentenceData);
-    return set.reconnect(name, *path, OpenMode::ReadOnly);
+    if (Status opened = set.reconnect(name, *path, OpenMode::ReadOnly); !opened) {
+        return failed(BookFault::Damaged, opened.error());
+    }
+    return Status::success();
+}
+
+QString bookFaultMessage(const QString& book, BookFault fault) {
+    if (fault == BookFault::Damaged) {
+        return book + QStringLiteral(" 数据库文件已经损坏，请重新安装『灵鸟日语』软件");
+    }
+    return book + QStringLiteral(" 数据库文件不存在，请重新安装『灵鸟日语』软件");
 }
 
 Result<bool> UserWordExists(const Database& user, const QString& unit, const QString& lesson,

@@ -49,10 +49,18 @@ Statement lessonQuery(const Database& bookDb, Library library, const QString& le
 // empty or not a plain file name (a folder part, "..") is refused.
 Result<QString> bookFilePath(const QString& dbFileName);
 
+// Why a book could not be connected: its catalogue or its file is missing (or names no file), or one of them
+// is there but damaged (not a database, unreadable, without its tables).
+enum class BookFault { None, Missing, Damaged };
+
 // Connects "Word_Data" (word library) or "Sentence_Data" (sentence library) to the book's file: finds the
 // book in "Menu_Data", checks its file and opens it. A book without a catalogue row, without a file name, or
-// whose file is missing or is not a database fails, and the connection stays as it was.
-Status connectBookDatabase(DatabaseSet& set, Library library, const QString& book);
+// whose file is missing or is not a database fails, and the connection stays as it was; *fault says which.
+Status connectBookDatabase(DatabaseSet& set, Library library, const QString& book, BookFault* fault = nullptr);
+
+// What the learner is told when a book cannot be connected: "<book> 数据库文件不存在，请重新安装『灵鸟日语』软件"
+// for a missing file, and that it is damaged for a damaged one.
+QString bookFaultMessage(const QString& book, BookFault fault);
 
 // Whether TB_Word of the user file holds a row of the given unit and lesson whose field ("HanZhi" or
 // "JiaMing") equals the stored (enciphered) value. The cipher is deterministic, so equal words have equal

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -266,26 +267,106 @@ void Transaction::rollback() {
     }
 }
 
+namespace {
+
+// A declared column type as SQLite keeps it: words of letters, digits and "_", maybe followed by one or two
+// numbers in parentheses ("TEXT", "WideString(200)", "NUMERIC(10, 2)"). Anything else is refused rather
+// than written into SQL text.
+bool isPlainColumnType(const QString& type) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*( [A-Za-z_][A-Za-z0-9_]*)*( ?\\( ?[+-]?[0-9]{1,9} ?(, ?[+-]?[0-9]{1,9} ?)?\\))?$"));
+    return type.isEmpty() || (type.size() <= 100 && pattern.match(type).hasMatch());
+}
+
+struct CopyPlan {
+    QString columns;            // "(...)": the column list of the CREATE TABLE text
+    bool autoIncrement = false; // the automatic ID keeps a counter
+};
+
+struct ColumnDefinition {
+    QString name;
+    QString type;
+    int primaryKey = 0; // position in the primary key, 0 when not part of it
+};
+
+// The CREATE TABLE text of a copy, written from the source's column list (names, declared types, the
+// primary key). The source's own stored CREATE text is never run: in a file from outside it could hold
+// anything after the table (an ATTACH, another table in another file).
+Result<CopyPlan> columnsOfCopy(const Database& from, const QString& table) {
+    Statement kind = from.prepare(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=:name COLLATE NOCASE"));
+    kind.bind(":name", table);
+    if (!kind.next()) {
+        return Result<CopyPlan>::failure(
+            kind.failed() ? kind.error() : QStringLiteral("no table %1 in database %2").arg(table, from.describe()));
+    }
+    const QString storedSql = kind.text(0);
+    kind.reset();
+    // Only an ordinary table is copied, never a virtual one (its module would run).
+    if (!storedSql.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
+        return Result<CopyPlan>::failure(QStringLiteral("table %1 of database %2 is not an ordinary table")
+                                            .arg(table, from.describe()));
+    }
+
+    Statement info = from.prepare(QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(:table)"));
+    info.bind(":table", table);
+    std::vector<ColumnDefinition> columns;
+    int keyColumns = 0;
+    while (info.next()) {
+        ColumnDefinition column{info.text(0), info.text(1), int(info.integer(2))};
+        if (info.integer(3) != 0) {
+            return Result<CopyPlan>::failure(QStringLiteral("table %1 of database %2 has a generated column")
+                                                .arg(table, from.describe()));
+        }
+        if (!isPlainIdentifier(column.name) || !isPlainColumnType(column.type)) {
+            return Result<CopyPlan>::failure(
+                QStringLiteral("table %1 of database %2 has a column the program does not know how to copy")
+                    .arg(table, from.describe()));
+        }
+        keyColumns += column.primaryKey > 0 ? 1 : 0;
+        columns.push_back(std::move(column));
+    }
+    if (info.failed() || columns.empty()) {
+        return Result<CopyPlan>::failure(info.failed() ? info.error()
+                                                      : QStringLiteral("cannot read the columns of table %1").arg(table));
+    }
+    // The automatic ID: an INTEGER primary key of its own, with the counter when the source keeps one.
+    const bool autoIncrement = storedSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    QStringList parts;
+    QStringList key;
+    for (const ColumnDefinition& column : columns) {
+        QString part = quotedIdentifier(column.name);
+        if (!column.type.isEmpty()) {
+            part += u' ' + column.type;
+        }
+        if (column.primaryKey > 0 && keyColumns == 1 && column.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+            part += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" PRIMARY KEY");
+        } else if (column.primaryKey > 0) {
+            key << quotedIdentifier(column.name);
+        }
+        parts << part;
+    }
+    if (!key.isEmpty()) {
+        parts << QStringLiteral("PRIMARY KEY(") + key.join(u',') + u')';
+    }
+    bool counted = false;
+    for (const ColumnDefinition& column : columns) {
+        counted = counted || (column.primaryKey > 0 && keyColumns == 1 &&
+                              column.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0);
+    }
+    return CopyPlan{u'(' + parts.join(QStringLiteral(", ")) + u')', autoIncrement && counted};
+}
+
+} // namespace
+
 Status copyTable(const Database& from, const QString& table, const Database& to, const QString& newName) {
     if (!isPlainIdentifier(table) || !isPlainIdentifier(newName)) {
         return Status::failure(QStringLiteral("invalid table name: %1 / %2").arg(table, newName));
     }
-    Statement schema = from.prepare(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=:name COLLATE NOCASE"));
-    schema.bind(":name", table);
-    if (!schema.next()) {
-        return Status::failure(
-            schema.failed() ? schema.error()
-                            : QStringLiteral("no table %1 in database %2").arg(table, from.describe()));
+    const Result<CopyPlan> plan = columnsOfCopy(from, table);
+    if (!plan) {
+        return plan.status();
     }
-    const QString createSql = schema.text(0);
-    schema.reset();
-    // "CREATE TABLE <name>(...)": the name is a plain identifier, so the first "(" opens the column list.
-    const qsizetype open = createSql.indexOf(u'(');
-    if (open < 0) {
-        return Status::failure(QStringLiteral("cannot read the columns of table %1").arg(table));
-    }
-    const bool autoIncrement = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
     Result<bool> exists = to.tableExists(newName);
     if (!exists) {
@@ -300,16 +381,17 @@ Status copyTable(const Database& from, const QString& table, const Database& to,
     if (!tx.isActive()) {
         return tx.status();
     }
-    if (Status created =
-            to.exec(QStringLiteral("CREATE TABLE ") + quotedIdentifier(newName) + createSql.mid(open));
-        !created) {
-        return created;
+    // One statement, prepared alone: nothing but this CREATE TABLE can run.
+    Statement create = to.prepare(QStringLiteral("CREATE TABLE ") + quotedIdentifier(newName) + plan->columns);
+    if (!create.isValid() || !create.exec()) {
+        return Status::failure(create.error());
     }
+    create = Statement();
 
     Statement rows = from.prepare(QStringLiteral("SELECT * FROM ") + quotedIdentifier(table));
-    const int columns = rows.columnCount();
+    const int columnCount = rows.columnCount();
     QString placeholders;
-    for (int i = 1; i <= columns; ++i) {
+    for (int i = 1; i <= columnCount; ++i) {
         placeholders += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
     }
     Statement insert =
@@ -318,7 +400,7 @@ Status copyTable(const Database& from, const QString& table, const Database& to,
         return Status::failure(rows.isValid() ? insert.error() : rows.error());
     }
     while (rows.next()) {
-        for (int i = 0; i < columns; ++i) {
+        for (int i = 0; i < columnCount; ++i) {
             sqlite3_bind_value(insert.handle(), i + 1, sqlite3_column_value(rows.handle(), i));
         }
         if (!insert.exec()) {
@@ -329,8 +411,9 @@ Status copyTable(const Database& from, const QString& table, const Database& to,
         return Status::failure(rows.error());
     }
 
-    if (autoIncrement) {
-        // Keep the counter, so a row appended to the copy gets the ID it would have got in the original.
+    // Keep the counter, so a row appended to the copy gets the ID it would have got in the original.
+    Result<bool> counted = from.tableExists(QStringLiteral("sqlite_sequence"));
+    if (plan->autoIncrement && counted && *counted) {
         Statement seq =
             from.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=:name COLLATE NOCASE"));
         seq.bind(":name", table);

@@ -168,7 +168,9 @@ void bindText(sqlite3_stmt* insert, int index, const Text& text) {
 
 Result<int> loadLesson(Library library, const Database& source, const QString& lesson,
                        const TextCipher& cipher, const Database& memory,
-                       std::initializer_list<SessionTable> targets, const StudyOrderOption& option) {
+                       std::initializer_list<SessionTable> targets, const StudyOrderOption& option,
+                       int* undeciphered) {
+    int unreadable = 0;
     const std::span<const SourceColumn> columns = library == Library::Word
                                                       ? std::span<const SourceColumn>(kWordColumns)
                                                       : std::span<const SourceColumn>(kSentenceColumns);
@@ -217,6 +219,7 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
                 const auto plain = cipher.decipherToUtf8(
                     std::string_view(hex ? hex : "", size_t(sqlite3_column_bytes(q, index))), c.page);
                 text.utf8 = plain.value_or(QByteArray());
+                unreadable += plain ? 0 : 1;
             }
         }
         if (library == Library::Word) {
@@ -298,6 +301,9 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
     if (Status committed = tx.commit(); !committed) {
         return committed;
     }
+    if (undeciphered != nullptr) {
+        *undeciphered = unreadable;
+    }
     return int(rows.size());
 }
 
@@ -305,14 +311,15 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
 
 Result<int> loadWordLesson(const Database& wordData, const QString& lesson, const TextCipher& wordKey,
                            const Database& memory, std::initializer_list<SessionTable> targets,
-                           const StudyOrderOption& order) {
-    return loadLesson(Library::Word, wordData, lesson, wordKey, memory, targets, order);
+                           const StudyOrderOption& order, int* undeciphered) {
+    return loadLesson(Library::Word, wordData, lesson, wordKey, memory, targets, order, undeciphered);
 }
 
 Result<int> loadSentenceLesson(const Database& sentenceData, const QString& lesson,
                                const TextCipher& sentenceKey, const Database& memory, SessionTable target,
-                               const StudyOrderOption& order) {
-    return loadLesson(Library::Sentence, sentenceData, lesson, sentenceKey, memory, {target}, order);
+                               const StudyOrderOption& order, int* undeciphered) {
+    return loadLesson(Library::Sentence, sentenceData, lesson, sentenceKey, memory, {target}, order,
+                      undeciphered);
 }
 
 } // namespace lb

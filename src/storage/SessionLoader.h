@@ -34,13 +34,16 @@ struct StudyOrderOption {
 // WordTextTemp; the word matching game passes {WordTemp, SoundTemp} to fill both in one pass. Sentences
 // (TB_Sentence of "Sentence_Data", sentence key) go to TextTemp or WordTextTemp.
 //
+// A stored text that cannot be deciphered loads as empty text; *undeciphered (when given) counts them, so
+// the learner can be told once instead of meeting blanks without a word.
+//
 // The study frames hold their cursor's notifications while loading and reopen it afterwards
 // (SessionCursor::Hold), so grids are not redrawn for every appended row.
 Result<int> loadWordLesson(const Database& wordData, const QString& lesson, const TextCipher& wordKey,
                            const Database& memory, std::initializer_list<SessionTable> targets,
-                           const StudyOrderOption& order);
+                           const StudyOrderOption& order, int* undeciphered = nullptr);
 Result<int> loadSentenceLesson(const Database& sentenceData, const QString& lesson,
                                const TextCipher& sentenceKey, const Database& memory, SessionTable target,
-                               const StudyOrderOption& order);
+                               const StudyOrderOption& order, int* undeciphered = nullptr);
 
 } // namespace lb

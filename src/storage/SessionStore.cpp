@@ -1,9 +1,11 @@
 #include "storage/SessionStore.h"
 
 #include "storage/Schema.h"
+#include "storage/SessionTables.h"
+
+#include "base/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace lb {
 
@@ -29,6 +31,25 @@ Status replaceTable(const Database& from, const QString& table, const Database& 
         return copied;
     }
     return tx.commit();
+}
+
+// A saved session has exactly the columns of the WordTemp it was saved from; anything else (a file from
+// elsewhere, an older layout) would fail later with "no such column" and is refused like an unreadable file.
+Status checkSavedColumns(const Database& unfinished, const QString& savedTable) {
+    const Result<QStringList> names = unfinished.columnNames(savedTable);
+    if (!names) {
+        return names.status();
+    }
+    QStringList expected;
+    for (const SessionColumn& column : sessionColumns(SessionTable::WordTemp)) {
+        expected << QLatin1String(column.name);
+    }
+    if (names->join(u',').compare(expected.join(u','), Qt::CaseInsensitive) != 0) {
+        return Status::failure(QStringLiteral("the saved session %1 in database %2 does not have the columns of a "
+                                              "word session")
+                                   .arg(savedTable, unfinished.describe()));
+    }
+    return Status::success();
 }
 
 } // namespace
@@ -64,6 +85,9 @@ Status restoreWordSession(const Database& unfinished, const QString& savedTable,
         return Status::failure(
             QStringLiteral("no saved session %1 in database %2").arg(savedTable, unfinished.describe()));
     }
+    if (Status columns = checkSavedColumns(unfinished, savedTable); !columns) {
+        return columns;
+    }
     return replaceTable(unfinished, savedTable, memory, kWordTemp);
 }
 
@@ -73,12 +97,9 @@ Status writeRowList(const QString& path, const std::vector<int>& rows) {
         bytes += QByteArray::number(row);
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!AtomicFile::writeAll(path, bytes, &error)) {
+        return Status::failure(error);
     }
     return Status::success();
 }

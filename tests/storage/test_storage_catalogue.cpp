@@ -14,6 +14,7 @@ using lb::Library;
 using lb::OpenMode;
 
 Q_DECLARE_METATYPE(lb::Library)
+Q_DECLARE_METATYPE(lb::BookFault)
 
 class CatalogueTest : public QObject {
     Q_OBJECT
@@ -137,23 +138,25 @@ private Q_SLOTS:
         QVERIFY(!missing->has_value());
     }
 
+    // Missing and damaged books are told apart: the learner is told which.
     void connectBookDatabase_data() {
         QTest::addColumn<Library>("library");
         QTest::addColumn<QString>("book");
-        QTest::addColumn<bool>("connects");
-        QTest::newRow("word book") << Library::Word << "大学日语" << true;
-        QTest::newRow("user library opens the user file") << Library::Word << "用户词库" << true;
-        QTest::newRow("sentence book") << Library::Sentence << "常用日语" << true;
-        QTest::newRow("no catalogue row") << Library::Word << "常用日语" << false;
-        QTest::newRow("empty file name") << Library::Word << "没有文件" << false;
-        QTest::newRow("file does not exist") << Library::Word << "文件不见了" << false;
-        QTest::newRow("file name leaving the data folder") << Library::Word << "越界" << false;
-        QTest::newRow("not a database") << Library::Word << "坏文件" << false;
+        QTest::addColumn<lb::BookFault>("fault");
+        QTest::newRow("word book") << Library::Word << "大学日语" << lb::BookFault::None;
+        QTest::newRow("user library opens the user file") << Library::Word << "用户词库" << lb::BookFault::None;
+        QTest::newRow("sentence book") << Library::Sentence << "常用日语" << lb::BookFault::None;
+        QTest::newRow("no catalogue row") << Library::Word << "常用日语" << lb::BookFault::Missing;
+        QTest::newRow("empty file name") << Library::Word << "没有文件" << lb::BookFault::Missing;
+        QTest::newRow("file does not exist") << Library::Word << "文件不见了" << lb::BookFault::Missing;
+        QTest::newRow("file name leaving the data folder") << Library::Word << "越界" << lb::BookFault::Missing;
+        QTest::newRow("not a database") << Library::Word << "坏文件" << lb::BookFault::Damaged;
     }
     void connectBookDatabase() {
         QFETCH(Library, library);
         QFETCH(QString, book);
-        QFETCH(bool, connects);
+        QFETCH(lb::BookFault, fault);
+        const bool connects = fault == lb::BookFault::None;
         const QString name =
             library == Library::Word ? QStringLiteral("Word_Data") : QStringLiteral("Sentence_Data");
         // A book chosen before: a failure must leave it connected.
@@ -161,8 +164,10 @@ private Q_SLOTS:
         QVERIFY(lb::connectBookDatabase(*m_set, Library::Sentence, QStringLiteral("常用日语")).ok());
         const QString before = m_set->filePath(name);
 
-        const lb::Status status = lb::connectBookDatabase(*m_set, library, book);
+        lb::BookFault found = lb::BookFault::Damaged;
+        const lb::Status status = lb::connectBookDatabase(*m_set, library, book, &found);
         QCOMPARE(status.ok(), connects);
+        QCOMPARE(found, fault);
         QVERIFY(m_set->isConnected(name));
         if (!connects) {
             QCOMPARE(m_set->filePath(name), before);
@@ -174,6 +179,34 @@ private Q_SLOTS:
                                                                      : QStringLiteral("TB_Sentence"));
         QVERIFY(exists.ok() && *exists);
         QCOMPARE(db->mode(), OpenMode::ReadOnly);
+    }
+
+    // A damaged catalogue is damaged, a missing one missing; and what the learner reads says which.
+    void catalogueFaultsAndTheirMessages() {
+        QTemporaryDir other;
+        lb::ProgramFolder::setPath(other.path());
+        QDir(other.path()).mkpath(QStringLiteral("data"));
+        {
+            lb::DatabaseSet set;
+            lb::BookFault fault = lb::BookFault::None;
+            QVERIFY(!lb::connectBookDatabase(set, Library::Word, QStringLiteral("大学日语"), &fault).ok());
+            QCOMPARE(fault, lb::BookFault::Missing);
+        }
+        QFile damaged(QDir(other.path()).filePath(QStringLiteral("data/m_Data.dat")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
+        damaged.close();
+        {
+            lb::DatabaseSet set;
+            lb::BookFault fault = lb::BookFault::None;
+            QVERIFY(!lb::connectBookDatabase(set, Library::Word, QStringLiteral("大学日语"), &fault).ok());
+            QCOMPARE(fault, lb::BookFault::Damaged);
+        }
+        lb::ProgramFolder::setPath(m_program.path());
+        QCOMPARE(lb::bookFaultMessage(QStringLiteral("大学日语"), lb::BookFault::Missing),
+                 QStringLiteral("大学日语 数据库文件不存在，请重新安装『灵鸟日语』软件"));
+        QCOMPARE(lb::bookFaultMessage(QStringLiteral("大学日语"), lb::BookFault::Damaged),
+                 QStringLiteral("大学日语 数据库文件已经损坏，请重新安装『灵鸟日语』软件"));
     }
 
     void lessonQueryKeepsNaturalOrder() {

@@ -271,9 +271,13 @@ private Q_SLOTS:
             .bind(":ciYi", lbtest::wordCipher().encipher(QStringLiteral("那个"), lb::CodePage::Chinese936));
         QVERIFY(insert.exec());
 
+        int undeciphered = -1;
         const auto loaded = lb::loadWordLesson(db, QStringLiteral("L"), lbtest::wordCipher(), m_memory,
-                                               {SessionTable::WordTemp}, {});
+                                               {SessionTable::WordTemp}, {}, &undeciphered);
         QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        // Counted, so the learner hears of the blanks: "NOT-HEX" and "ABCDEF". The enciphered empty text is no
+        // failure, and the text under another key deciphers to some other text, which no check can tell.
+        QCOMPARE(undeciphered, 2);
         const QStringList rows =
             rowsOf(m_memory, QStringLiteral("WordTemp"), {"HanZhi", "JiaMing", "FlStrDisp", "CiYi"});
         QCOMPARE(rows.at(0), QStringLiteral("|これ|これ|"));
@@ -383,6 +387,64 @@ private Q_SLOTS:
         // Only the two saved-session names are accepted.
         QVERIFY(!lb::saveWordSession(m_memory, unfinished, QStringLiteral("TB_Word")).ok());
         QVERIFY(!lb::restoreWordSession(unfinished, QStringLiteral("WordTemp"), m_memory).ok());
+    }
+
+    // The stored CREATE text of a saved table is never run: text appended to it in a file from outside (an
+    // ATTACH of a new file, a table in it) does nothing, and the session comes back from the column list.
+    void storedTableTextIsNeverRun() {
+        QVERIFY(loadWords({SessionTable::WordTemp}).ok());
+        const QStringList before = rowsOf(m_memory, QStringLiteral("WordTemp"), {"ID", "HanZhi", "CiYi", "hex(Sound_Lb)"});
+        const QString file = path(QStringLiteral("hostile-TempDB.dat"));
+        const QString outside = path(QStringLiteral("created-outside.dat"));
+        {
+            Database unfinished(QStringLiteral("UnFinishedDB"));
+            QVERIFY(unfinished.open(file, OpenMode::ReadWriteCreate).ok());
+            QVERIFY(lb::saveWordSession(m_memory, unfinished, QStringLiteral("UnFinishedWord1")).ok());
+            const QString tail = QStringLiteral("; ATTACH '%1' AS e; CREATE TABLE e.t(x)").arg(outside);
+            QVERIFY(unfinished.exec(QStringLiteral("PRAGMA writable_schema=ON")).ok());
+            Statement tamper = unfinished.prepare(QStringLiteral(
+                "UPDATE sqlite_master SET sql = sql || :tail WHERE name = 'UnFinishedWord1'"));
+            tamper.bind(":tail", tail);
+            QVERIFY2(tamper.exec(), qPrintable(tamper.error()));
+            QVERIFY(unfinished.exec(QStringLiteral("PRAGMA writable_schema=OFF")).ok());
+        }
+        QVERIFY(m_memory.exec(QStringLiteral("DELETE FROM WordTemp")).ok());
+        Database unfinished(QStringLiteral("UnFinishedDB"));
+        QVERIFY(unfinished.open(file, OpenMode::ReadWriteCreate).ok());
+        const lb::Status restored = lb::restoreWordSession(unfinished, QStringLiteral("UnFinishedWord1"), m_memory);
+        QVERIFY2(restored.ok(), qPrintable(restored.error()));
+        QVERIFY(!QFile::exists(outside));
+        QCOMPARE(rowsOf(m_memory, QStringLiteral("WordTemp"), {"ID", "HanZhi", "CiYi", "hex(Sound_Lb)"}), before);
+        Statement attached = m_memory.prepare(QStringLiteral("SELECT count(*) FROM pragma_database_list"));
+        QVERIFY(attached.next());
+        QCOMPARE(attached.integer(0), 1); // only "main"
+    }
+
+    // A saved table whose columns are not those of a word session, or that cannot be copied column by column,
+    // is refused like an unreadable file: WordTemp stays as it was.
+    void restoreRefusesAForeignTable_data() {
+        QTest::addColumn<QString>("create");
+        QTest::newRow("other columns") << "CREATE TABLE UnFinishedWord1(ID INTEGER PRIMARY KEY, Old TEXT)";
+        QTest::newRow("a column missing")
+            << "CREATE TABLE UnFinishedWord1(ID INTEGER PRIMARY KEY AUTOINCREMENT, HanZhi, JiaMing, FlStrDisp, "
+               "Roman, Tone, CiXing, CiYi, Sound_Lb, Sound_Chi, Lesson, Unit, Book)";
+        QTest::newRow("a generated column")
+            << "CREATE TABLE UnFinishedWord1(ID INTEGER PRIMARY KEY AUTOINCREMENT, HanZhi, JiaMing, FlStrDisp, "
+               "Roman, Tone, CiXing, CiYi, Sound_Lb, Sound_Chi, Lesson, Unit, Book, GD_Flag AS (ID + 1))";
+        QTest::newRow("a type that is no type")
+            << "CREATE TABLE UnFinishedWord1(ID INTEGER PRIMARY KEY AUTOINCREMENT, HanZhi \"TEXT)\", JiaMing, "
+               "FlStrDisp, Roman, Tone, CiXing, CiYi, Sound_Lb, Sound_Chi, Lesson, Unit, Book, GD_Flag)";
+    }
+    void restoreRefusesAForeignTable() {
+        QFETCH(QString, create);
+        QVERIFY(loadWords({SessionTable::WordTemp}).ok());
+        const QStringList before = rowsOf(m_memory, QStringLiteral("WordTemp"), {"ID", "HanZhi"});
+        const QString file = path(QStringLiteral("foreign-%1.dat").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        Database unfinished(QStringLiteral("UnFinishedDB"));
+        QVERIFY(unfinished.open(file, OpenMode::ReadWriteCreate).ok());
+        QVERIFY2(unfinished.exec(create).ok(), qPrintable(create));
+        QVERIFY(!lb::restoreWordSession(unfinished, QStringLiteral("UnFinishedWord1"), m_memory).ok());
+        QCOMPARE(rowsOf(m_memory, QStringLiteral("WordTemp"), {"ID", "HanZhi"}), before);
     }
 
     void rowListFile() {
