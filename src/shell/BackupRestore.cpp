@@ -1,17 +1,13 @@
 #include "shell/BackupRestore.h"
 
+#include "base/AtomicFile.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "storage/UserDatabase.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace lb {
 
@@ -47,81 +43,14 @@ QString BackupRestore::freeName(const QString& path) {
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 2;; ++n) {
         const QString candidate = info.dir().filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-        if (!QFileInfo::exists(candidate)) {
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
             return candidate;
         }
     }
 }
 
-bool BackupRestore::isUserDatabase(const QString& path, QString* why) {
-    auto fail = [why](const QString& text) {
-        if (why != nullptr) {
-            *why = text;
-        }
-        return false;
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fail(QStringLiteral("cannot read the file"));
-    }
-    if (!file.read(16).startsWith("SQLite format 3")) {
-        return fail(QStringLiteral("not a database"));
-    }
-    file.close();
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return fail(QStringLiteral("cannot open the database"));
-    }
-    int found = 0;
-    sqlite3_stmt* stmt = nullptr;
-    const char* sql = "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                      "('TB_cUnit','TB_cLesson','TB_Word','TB_jUnit','TB_jLesson','TB_Sentence')";
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        found = sqlite3_column_int(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    if (found != 6) {
-        return fail(QStringLiteral("the user tables are missing"));
-    }
-    return true;
-}
-
-bool BackupRestore::safeCopy(const QString& from, const QString& to, QString* error) {
-    auto fail = [error](const QString& text) {
-        if (error != nullptr) {
-            *error = text;
-        }
-        return false;
-    };
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return fail(source.errorString());
-    }
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    const QString temp = to + QStringLiteral(".part");
-    QFile target(temp);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return fail(target.errorString());
-    }
-    bool ok = true;
-    while (ok && !source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        ok = !chunk.isEmpty() && target.write(chunk) == chunk.size();
-    }
-    ok = ok && source.error() == QFileDevice::NoError && target.flush() && ::fsync(target.handle()) == 0;
-    target.close();
-    if (!ok || target.size() != source.size()) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("the copy is incomplete"));
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("cannot replace %1").arg(to));
-    }
-    return true;
+QString BackupRestore::replacedLibraryPath() {
+    return QDir(backupFolder()).filePath(QStringLiteral("u_Data.dat.bak"));
 }
 
 void BackupRestore::backup(QDate today) {
@@ -131,16 +60,14 @@ void BackupRestore::backup(QDate today) {
         return;
     }
     QString target = *chosen;
-    if (QFileInfo::exists(target)) {
-        if (dialogs().ask(QStringLiteral("备份文件已经存在，是否进行覆盖？"))) {
-            QFile::remove(target);
-        } else {
-            target = freeName(target); // keep the old backup and give the new one a free name
-        }
+    if (QFileInfo::exists(target) && !dialogs().ask(QStringLiteral("备份文件已经存在，是否进行覆盖？"))) {
+        target = freeName(target); // keep the old backup and give the new one a free name
     }
+    // Overwriting: the old backup is replaced only when the new copy is complete (the rename), so a full disk
+    // or a crash during the copy leaves the old backup as it was.
     settings().writeString(QStringLiteral("SystemSet"), QStringLiteral("BackupPath"), folder);
-    QString error;
-    if (safeCopy(ProgramFolder::resolve(userFileName), target, &error)) {
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (copyFileAtomically(ProgramFolder::resolve(userFileName), target)) {
         dialogs().inform(QStringLiteral("用户单词、句子资料已经备份完"));
     } else {
         dialogs().warn(QStringLiteral("用户单词、句子资料备份失败，请检查所选的文件夹是否可以写入。"));
@@ -153,17 +80,26 @@ void BackupRestore::restore(const std::function<void()>& releaseUserDatabase) {
     if (!chosen) {
         return;
     }
-    if (!isUserDatabase(*chosen)) {
-        dialogs().warn(QStringLiteral("所选文件不是灵鸟日语的用户资料备份文件，用户资料没有改变。"));
+    if (!checkUserDatabase(*chosen)) {
+        dialogs().warn(QStringLiteral("所选文件不是灵鸟日语的用户资料备份文件，或者已经损坏，用户资料没有改变。"));
         return;
     }
     if (releaseUserDatabase) {
         releaseUserDatabase();
     }
-    if (safeCopy(*chosen, ProgramFolder::resolveForWriting(userFileName))) {
-        dialogs().inform(QStringLiteral("用户单词、句子资料已经恢复完"));
-    } else {
+    const QString kept = replacedLibraryPath();
+    QDir().mkpath(QFileInfo(kept).absolutePath());
+    const QString userFile = ProgramFolder::resolveForWriting(userFileName);
+    const bool hadLibrary = QFileInfo(userFile).isFile();
+    if (const Status restored = restoreUserDatabase(*chosen, userFile, kept); !restored) {
         dialogs().warn(QStringLiteral("用户单词、句子资料恢复失败，原有的用户资料没有改变。"));
+        return;
+    }
+    if (hadLibrary) {
+        dialogs().inform(QStringLiteral("用户单词、句子资料已经恢复完。\n恢复前的资料保存在：%1")
+                             .arg(QDir::toNativeSeparators(kept)));
+    } else {
+        dialogs().inform(QStringLiteral("用户单词、句子资料已经恢复完"));
     }
 }
 

@@ -15,11 +15,12 @@ bool OpenBookDatabase(DatabaseSet& set, StudyFrame::Library library, const QStri
         return true;
     }
     const Library stored = library == StudyFrame::Library::Word ? Library::Word : Library::Sentence;
-    if (connectBookDatabase(set, stored, book)) {
+    BookFault fault = BookFault::None;
+    if (connectBookDatabase(set, stored, book, &fault)) {
         return true;
     }
-    dialogs().message(QStringLiteral("提示"), book + QStringLiteral(" 数据库文件不存在，请重新安装『灵鸟日语』软件"),
-                      Dialogs::Icon::Question, Dialogs::Buttons::Ok);
+    dialogs().message(QStringLiteral("提示"), bookFaultMessage(book, fault), Dialogs::Icon::Question,
+                      Dialogs::Buttons::Ok);
     return false;
 }
 

@@ -5,8 +5,10 @@
 #include "base/Settings.h"
 #include "audio/Player.h"
 #include "audio/Recorder.h"
+#include "base/Leftovers.h"
 #include "base/TempFolder.h"
 #include "shell/AboutForm.h"
+#include "shell/BackupRestore.h"
 #include "shell/MainWindow.h"
 #include "shell/Sidebar.h"
 #include "shell/Skin.h"
@@ -41,15 +43,62 @@ void unregisterComponents() {
     // Nothing was registered (see registerComponents).
 }
 
+void tellSettingsWriteFailures(IniFile& config) {
+    config.setWriteFailureHandler([path = config.path()](const QString&) {
+        // Told after the event that wrote, not in the middle of it (a frame may be half-way through a change).
+        QTimer::singleShot(0, qApp, [path] {
+            dialogs().warn(QStringLiteral("设置无法保存到“%1”，本次运行中更改的设置在下次启动时不会保留。\n"
+                                          "请检查磁盘是否已满，以及该文件和它所在的文件夹是否可以写入。")
+                               .arg(QDir::toNativeSeparators(path)));
+        });
+    });
+}
+
+void bringProgramToFront() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QWidget* front = nullptr;
+    for (QWidget* window : windows) {
+        if (qobject_cast<MainWindow*>(window) != nullptr && window->isVisible()) {
+            front = window;
+        }
+    }
+    // With the main window hidden (the start window, the mini word window), the window on screen comes up.
+    for (QWidget* window : windows) {
+        if (front == nullptr && window->isVisible() && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip) {
+            front = window;
+        }
+    }
+    if (front == nullptr) {
+        return;
+    }
+    if (front->isMinimized()) {
+        front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
+    front->raise();
+    front->activateWindow();
+}
+
+void cleanUpAfterKilledRuns(const IniFile& config) {
+    // The backup folder, and the folder a linked settings file really lives in, may hold a killed write's part.
+    QStringList folders{BackupRestore::backupFolder()};
+    if (const QString settingsFile = QFileInfo(config.path()).canonicalFilePath(); !settingsFile.isEmpty()) {
+        folders << QFileInfo(settingsFile).absolutePath();
+    }
+    cleanLeftovers(ProgramFolder::path(), folders);
+}
+
 namespace {
 
 // What the creation of the start window prepares, in order.
 void prepareSharedServices(IniFile& config) {
     setSettings(&config);
+    tellSettingsWriteFailures(config);
     Skin::instance().setColour(config.readInteger(QStringLiteral("SystemSet"), QStringLiteral("SkinColor"), 0));
     // The one player and the one recorder of the program, for the whole run.
     player();
     recorder();
+    cleanUpAfterKilledRuns(config);
     emptyProgramTempFolder();
 }
 

@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sqlite3.h>
+#include "storage/CourseSchema.h"
+#include "storage/Database.h"
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -19,22 +22,22 @@ using lb::BackupRestore;
 
 namespace {
 
-// A user database with the six user tables and one word.
+// A user database with the six user tables (made by the program's own schema) and one word.
 void makeUserDatabase(const QString& path, const char* word) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    const QByteArray sql = QByteArray("CREATE TABLE TB_cUnit(ID INTEGER PRIMARY KEY, Book TEXT, Unit TEXT);"
-                                      "CREATE TABLE TB_cLesson(ID INTEGER PRIMARY KEY, Book TEXT, Unit TEXT, Lesson TEXT);"
-                                      "CREATE TABLE TB_Word(ID INTEGER PRIMARY KEY, JiaMing TEXT);"
-                                      "CREATE TABLE TB_jUnit(ID INTEGER PRIMARY KEY, Book TEXT, Unit TEXT);"
-                                      "CREATE TABLE TB_jLesson(ID INTEGER PRIMARY KEY, Book TEXT, Unit TEXT, Lesson TEXT);"
-                                      "CREATE TABLE TB_Sentence(ID INTEGER PRIMARY KEY, JuZi TEXT);"
-                                      "INSERT INTO TB_Word(JiaMing) VALUES('") +
-                            word + "');";
-    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    lb::Database db(QStringLiteral("User_Data"));
+    QVERIFY(db.open(path, lb::OpenMode::ReadWriteCreate).ok());
+    QVERIFY(lb::createCourseTables(db, lb::CourseFile::UserFile).ok());
+    lb::Statement insert = db.prepare(QStringLiteral("INSERT INTO TB_Word(JiaMing) VALUES(:word)"));
+    insert.bind(":word", QString::fromUtf8(word));
+    QVERIFY(insert.exec());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
 }
 
 QByteArray contents(const QString& path) {
@@ -130,60 +133,109 @@ private Q_SLOTS:
         QCOMPARE(contents(userFile()), before);
     }
 
+    // The restored library replaces the old one, which is kept in the backup folder so the learner can go back.
     void restoreReplacesTheLibrary() {
         const QString backup = m_dir->filePath("Backup/b.dat");
         makeUserDatabase(backup, "かぞく");
+        const QByteArray old = contents(userFile());
         m_dialogs->queueText(backup);
         int released = 0;
         BackupRestore::restore([&] { ++released; });
         QCOMPARE(released, 1);
         QCOMPARE(contents(userFile()), contents(backup));
+        const QString kept = m_dir->filePath("Backup/u_Data.dat.bak");
+        QCOMPARE(BackupRestore::replacedLibraryPath(), kept);
+        QCOMPARE(contents(kept), old);
         QCOMPARE(m_dialogs->last().kind, QString("message"));
+        QCOMPARE(m_dialogs->last().text, QString("用户单词、句子资料已经恢复完。\n恢复前的资料保存在：%1").arg(kept));
+        QCOMPARE(QDir(m_dir->filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"u_Data.dat"});
+    }
+
+    // With no library yet there is nothing to keep; the backup folder is made when missing.
+    void restoreWithoutALibrary() {
+        const QString backup = m_dir->filePath("elsewhere/b.dat");
+        makeUserDatabase(backup, "かぞく");
+        QVERIFY(QFile::remove(userFile()));
+        m_dialogs->queueText(backup);
+        BackupRestore::restore({});
+        QCOMPARE(contents(userFile()), contents(backup));
+        QVERIFY(!QFile::exists(m_dir->filePath("Backup/u_Data.dat.bak")));
         QCOMPARE(m_dialogs->last().text, QString("用户单词、句子资料已经恢复完"));
-        QVERIFY(!QFile::exists(userFile() + ".part"));
     }
 
     void restoreRefusesWhatIsNotAUserDatabase_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("text file") << QByteArray("just some notes\n");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("damaged database") << QByteArray("SQLite format 3\0garbage garbage garbage", 40);
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("text file") << QByteArray("just some notes\n") << "";
+        QTest::newRow("empty file") << QByteArray() << "";
+        QTest::newRow("damaged header") << QByteArray("SQLite format 3\0garbage garbage garbage", 40) << "";
+        QTest::newRow("the user tables with other columns") << QByteArray() << "columns";
+        QTest::newRow("pages zeroed: integrity check fails") << QByteArray() << "zeroed";
+        QTest::newRow("a pipe: refused, not waited on") << QByteArray() << "pipe";
     }
     void restoreRefusesWhatIsNotAUserDatabase() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, fault);
         const QString bad = m_dir->filePath("bad.dat");
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+        if (fault == "columns") {
+            lb::Database db(QStringLiteral("x"));
+            QVERIFY(db.open(bad, lb::OpenMode::ReadWriteCreate).ok());
+            for (const char* table : {"TB_cUnit", "TB_cLesson", "TB_Word", "TB_jUnit", "TB_jLesson", "TB_Sentence"}) {
+                QVERIFY(db.exec(QStringLiteral("CREATE TABLE %1(ID INTEGER PRIMARY KEY, Name TEXT)").arg(table)).ok());
+            }
+        } else if (fault == "zeroed") {
+            makeUserDatabase(bad, "かぞく");
+            {
+                lb::Database db(QStringLiteral("x"));
+                QVERIFY(db.open(bad, lb::OpenMode::ReadWrite).ok());
+                QVERIFY(db.exec(QStringLiteral("INSERT INTO TB_Word(JiaMing, Sound_Lb) SELECT 'w', zeroblob(3000) "
+                                               "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<80) "
+                                               "SELECT i FROM n)")).ok());
+            }
+            QByteArray image = contents(bad);
+            image.replace(2 * 4096, 50 * 4096, QByteArray(50 * 4096, '\0'));
+            writeBytes(bad, image);
+        } else if (fault == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+        } else {
+            writeBytes(bad, bytes);
+        }
         const QByteArray before = contents(userFile());
         m_dialogs->queueText(bad);
         BackupRestore::restore([] { QFAIL("the library must not be released for a refused file"); });
         QCOMPARE(contents(userFile()), before);
-        QCOMPARE(m_dialogs->last().text, QString("所选文件不是灵鸟日语的用户资料备份文件，用户资料没有改变。"));
+        QCOMPARE(m_dialogs->last().text, QString("所选文件不是灵鸟日语的用户资料备份文件，或者已经损坏，用户资料没有改变。"));
+        QVERIFY(!QFile::exists(m_dir->filePath("Backup/u_Data.dat.bak")));
     }
 
     void restoreRefusesADatabaseWithoutTheUserTables() {
         const QString other = m_dir->filePath("other.dat");
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(other).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE TB_Word(ID INTEGER);", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        QString why;
-        QVERIFY(!BackupRestore::isUserDatabase(other, &why));
-        QCOMPARE(why, QString("the user tables are missing"));
-        QVERIFY(BackupRestore::isUserDatabase(userFile()));
+        {
+            lb::Database db(QStringLiteral("x"));
+            QVERIFY(db.open(other, lb::OpenMode::ReadWriteCreate).ok());
+            QVERIFY(lb::createCourseTables(db, lb::CourseFile::WordBook).ok());
+        }
+        const QByteArray before = contents(userFile());
+        m_dialogs->queueText(other);
+        BackupRestore::restore({});
+        QCOMPARE(contents(userFile()), before);
+        QCOMPARE(m_dialogs->last().text, QString("所选文件不是灵鸟日语的用户资料备份文件，或者已经损坏，用户资料没有改变。"));
     }
 
-    void safeCopyNeverLeavesAHalfFile() {
-        const QString target = m_dir->filePath("target.dat");
-        QFile t(target);
-        QVERIFY(t.open(QIODevice::WriteOnly));
-        t.write("old");
-        t.close();
-        QVERIFY(!BackupRestore::safeCopy(m_dir->filePath("missing.dat"), target));
-        QCOMPARE(contents(target), QByteArray("old"));
-        QVERIFY(!QFile::exists(target + ".part"));
+    // "Overwrite: Yes" replaces the old backup only with a complete new one: when the copy fails (here the
+    // library cannot be read) the old backup is still there, as it was.
+    void overwritingKeepsTheOldBackupUntilTheNewOneIsComplete() {
+        const QString picked = m_dir->filePath("Backup/b.dat");
+        QDir().mkpath(m_dir->filePath("Backup"));
+        writeBytes(picked, "the old backup");
+        QVERIFY(QFile::remove(userFile()));
+        QVERIFY(QDir().mkpath(userFile())); // a folder where the library should be: the copy fails
+        m_dialogs->queueText(picked);
+        m_dialogs->queueAnswer(lb::Dialogs::Answer::Yes);
+        BackupRestore::backup(QDate(2015, 10, 10));
+        QCOMPARE(contents(picked), QByteArray("the old backup"));
+        QCOMPARE(m_dialogs->last().text, QString("用户单词、句子资料备份失败，请检查所选的文件夹是否可以写入。"));
+        QCOMPARE(QDir(m_dir->filePath("Backup")).entryList(QDir::Files | QDir::Hidden), QStringList{"b.dat"});
     }
 };
 

@@ -7,6 +7,8 @@
 #include "storage/SessionCursor.h"
 #include "ui/Dialogs.h"
 
+#include <QSet>
+
 namespace lb::lessonload {
 
 namespace {
@@ -18,6 +20,12 @@ RandomSource& randomOverride() {
 
 QString connectionName(StudyFrame::Library library) {
     return library == StudyFrame::Library::Word ? QString(schema::WordData) : QString(schema::SentenceData);
+}
+
+// Lessons whose undecipherable texts the learner was told about in this run: once is enough.
+QSet<QString>& toldUndeciphered() {
+    static QSet<QString> told;
+    return told;
 }
 
 void reopenOn(SessionCursor& cursor, const QString& table) {
@@ -58,9 +66,10 @@ Loaded loadLesson(SessionCursor& cursor, StudyFrame::Library library, const QStr
     }
     const TextCipher cipher(key.toLatin1());
     const StudyOrderOption order{randomOrder, randomOverride()};
+    int undeciphered = 0;
     const Result<int> rows = library == StudyFrame::Library::Word
-                                 ? loadWordLesson(*book, lesson, cipher, memory, {table}, order)
-                                 : loadSentenceLesson(*book, lesson, cipher, memory, table, order);
+                                 ? loadWordLesson(*book, lesson, cipher, memory, {table}, order, &undeciphered)
+                                 : loadSentenceLesson(*book, lesson, cipher, memory, table, order, &undeciphered);
     if (!rows) {
         // The learner reads what happened in Chinese; the storage's own words go to the log.
         qWarning("lesson \"%s\" could not be read: %s", qUtf8Printable(lesson), qUtf8Printable(rows.error()));
@@ -69,6 +78,13 @@ Loaded loadLesson(SessionCursor& cursor, StudyFrame::Library library, const QStr
     }
     reopenOn(cursor, tableName);
     loaded.rows = *rows;
+    if (undeciphered > 0 && !toldUndeciphered().contains(book->path() + u'\n' + lesson)) {
+        toldUndeciphered().insert(book->path() + u'\n' + lesson);
+        loaded.problem = QStringLiteral("课程“%1”中有 %2 处文字无法解密，显示为空白。课程文件可能已经损坏，"
+                                        "或者与安装设置中的密钥不符，请重新安装『灵鸟日语』软件。")
+                             .arg(lesson)
+                             .arg(undeciphered);
+    }
     return loaded;
 }
 

@@ -19,8 +19,9 @@ namespace lessonload {
 
 struct Loaded {
     int rows = 0;
-    // What the learner should be told (the installation's key missing, a damaged book file); empty when
-    // the lesson loaded, and when there is no book connection (OpenBookDatabase already said so).
+    // What the learner should be told (the installation's key missing, a damaged book file, texts that
+    // could not be deciphered and show blank); empty when the lesson loaded whole, and when there is no book
+    // connection (OpenBookDatabase already said so).
     QString problem;
 };
 
