@@ -93,6 +93,13 @@ private Q_SLOTS:
         QCOMPARE(r.out, QStringLiteral("\n\n"));
         QVERIFY(r.err.contains(QLatin1String("value 1")));
         QVERIFY(r.err.contains(QLatin1String("value 2")));
+        // A damaged field can hold megabytes: the report names it without echoing it whole.
+        const QString huge(1 << 20, u'Z');
+        const Run big = run({"decipher", "--key", "k"}, huge + u'\n');
+        QCOMPARE(big.code, 1);
+        QVERIFY(big.err.contains(QStringLiteral("value 1 cannot be deciphered: ZZZZ")));
+        QVERIFY(big.err.contains(QStringLiteral("(1048576 characters)")));
+        QVERIFY2(big.err.size() < 200, qPrintable(QString::number(big.err.size())));
         const Run korean = run({"encipher", "--key", "k", "한국"});
         QCOMPARE(korean.code, 1);
         QVERIFY(korean.err.contains(QLatin1String("932")));

@@ -74,6 +74,31 @@ private Q_SLOTS:
         QVERIFY(!pcmFromWav(QByteArray("not a sound at all")));
     }
 
+    // A header with a sample rate no sound has (a damaged or made-up file) is refused, not counted as hours of
+    // sound: 1 Hz would make a 20,000-frame clip last 5.5 hours.
+    void soundRatesOutsideEightTo192kHzAreRefused_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1 Hz") << 1 << false;
+        QTest::newRow("7999 Hz") << 7999 << false;
+        QTest::newRow("8000 Hz") << 8000 << true;
+        QTest::newRow("192000 Hz") << 192000 << true;
+        QTest::newRow("384000 Hz") << 384000 << false;
+    }
+    void soundRatesOutsideEightTo192kHzAreRefused() {
+        QFETCH(int, rate);
+        QFETCH(bool, accepted);
+        QByteArray wav = toneWav(1000, 440); // 22050 Hz mono, 16 bits
+        qToLittleEndian<quint32>(quint32(rate), wav.data() + 24);
+        qToLittleEndian<quint32>(quint32(rate) * 2, wav.data() + 28);
+        QString error;
+        QCOMPARE(soundDurationMs(wav, &error).has_value(), accepted);
+        QCOMPARE(decodeSound(wav).has_value(), accepted);
+        if (!accepted) {
+            QVERIFY2(error.contains(QStringLiteral("sample rate")), qPrintable(error));
+        }
+    }
+
     // A publisher's recording in another format is converted to the clips' MP3 without changing its length.
     void clipEncodingKeepsTheLength() {
         Pcm stereo = silence(1500, 44100, 2);

@@ -5,6 +5,15 @@ namespace lb::databuilder {
 
 namespace {
 
+// A bad value is named in the report, not echoed whole: a damaged field can hold megabytes.
+QString shown(const QString& value) {
+    constexpr qsizetype kShown = 40;
+    if (value.size() <= kShown) {
+        return value;
+    }
+    return value.left(kShown) + QStringLiteral("... (%1 characters)").arg(value.size());
+}
+
 int decipher(const QStringList& arguments, CommandIo& io) {
     int exitCode = Success;
     std::optional<CipherOptions> options = parseCipherOptions(arguments, io, &exitCode);
@@ -19,7 +28,7 @@ int decipher(const QStringList& arguments, CommandIo& io) {
         const QString text = options->cipher.decipher(hex, options->page);
         // The program reads a value it cannot decipher as empty text; here it is also reported.
         if (!bytes || (text.isEmpty() && !bytes->isEmpty()) || hex.isEmpty()) {
-            io.err << "lingobird-data: value " << line << " cannot be deciphered: " << value << '\n';
+            io.err << "lingobird-data: value " << line << " cannot be deciphered: " << shown(value) << '\n';
             exitCode = Failure;
         }
         io.out << text << '\n';

@@ -74,9 +74,23 @@ std::optional<Pcm> pcmFromWav(const QByteArray& wav, QString* error) {
     return fail(error, QStringLiteral("the WAV file has no data"));
 }
 
+namespace {
+
+bool hasSoundRate(const SoundInfo& info, QString* error) {
+    if (info.sampleRate >= kLowestSampleRate && info.sampleRate <= kHighestSampleRate) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = QStringLiteral("a sample rate of %1 Hz (a sound has 8000 to 192000)").arg(info.sampleRate);
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Pcm> decodeSound(const QByteArray& bytes, QString* error) {
     std::unique_ptr<SoundDecoder> decoder = SoundDecoder::fromMemory(bytes, error);
-    if (!decoder) {
+    if (!decoder || !hasSoundRate(decoder->info(), error)) {
         return std::nullopt;
     }
     Pcm pcm;
@@ -98,8 +112,11 @@ std::optional<qint64> soundDurationMs(const QByteArray& bytes, QString* error) {
     if (!decoder) {
         return std::nullopt;
     }
-    // Every frame is decoded and counted: the length the program will play, and proof that it decodes.
     const SoundInfo& info = decoder->info();
+    if (!hasSoundRate(info, error)) {
+        return std::nullopt;
+    }
+    // Every frame is decoded and counted: the length the program will play, and proof that it decodes.
     std::vector<float> block(size_t(4096 * info.channels));
     qint64 frames = 0;
     for (qint64 got; (got = decoder->readFloat(block.data(), 4096)) > 0;) {

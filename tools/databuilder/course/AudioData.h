@@ -22,8 +22,12 @@ struct Pcm {
 std::optional<Pcm> pcmFromWav(const QByteArray& wav, QString* error = nullptr);
 // Any sound the program's decoder reads (WAV, MP3, OGG, FLAC).
 std::optional<Pcm> decodeSound(const QByteArray& bytes, QString* error = nullptr);
+// The sample rates a delivered sound may have: a rate outside them is a damaged header (a "1 Hz" clip would
+// count as hours long), not a sound.
+inline constexpr int kLowestSampleRate = 8000;
+inline constexpr int kHighestSampleRate = 192000;
 // The length of a sound as the program's decoder decodes it (every frame), in milliseconds; nullopt when it
-// is no sound or holds none.
+// is no sound, holds none, or has a sample rate outside 8..192 kHz.
 std::optional<qint64> soundDurationMs(const QByteArray& bytes, QString* error = nullptr);
 
 // A 16-bit PCM WAV file.
