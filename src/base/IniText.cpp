@@ -39,7 +39,8 @@ QString fromCodePage936(const QByteArray& raw) {
 }
 
 QString decodeLine(const QByteArray& raw) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // A byte-order mark is the file's business (parse() takes it off the start); inside a line it is a character.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8(raw);
     if (!utf8.hasError()) {
         return text;
@@ -125,7 +126,10 @@ QByteArray IniText::bytes() const {
     return out;
 }
 
-IniText::Location IniText::locate(const QString& section, const QString& key) const {
+IniText::Location IniText::locate(const QString& sectionName, const QString& keyName) const {
+    // Names are read from the file without the blanks around them, so they are looked up the same way.
+    const QString section = sectionName.trimmed();
+    const QString key = keyName.trimmed();
     Location where;
     bool inSection = false;
     for (int i = 0; i < int(m_lines.size()); ++i) {
@@ -193,7 +197,7 @@ bool IniText::set(const QString& section, const QString& key, const QString& val
         line.raw = line.text.toUtf8();
         return true;
     }
-    const QString entry = key + u'=' + value;
+    const QString entry = key.trimmed() + u'=' + value;
     if (where.sectionLine >= 0) {
         insertLine(where.insertLine, entry);
         return true;
@@ -201,7 +205,7 @@ bool IniText::set(const QString& section, const QString& key, const QString& val
     if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty()) {
         insertLine(int(m_lines.size()), QString());
     }
-    insertLine(int(m_lines.size()), u'[' + section + u']');
+    insertLine(int(m_lines.size()), u'[' + section.trimmed() + u']');
     insertLine(int(m_lines.size()), entry);
     return true;
 }

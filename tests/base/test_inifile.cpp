@@ -238,6 +238,20 @@ private Q_SLOTS:
         QCOMPARE(told.size(), 1);
     }
 
+    // Found by fuzzing: a name with blanks around it was written as given but looked up without them, so a
+    // value written could not be read back. Names are taken without the blanks, as the file's are read.
+    void namesWithBlanksReadBack() {
+        IniFile ini(path());
+        QVERIFY(ini.writeString(" Sentence\t", "\vLessonName ", "问候"));
+        QCOMPARE(ini.readString("Sentence", "LessonName", ""), QString("问候"));
+        QCOMPARE(IniFile(path()).readString(" Sentence ", " LessonName", ""), QString("问候"));
+        QVERIFY(ini.writeString("Sentence", "LessonName", "道歉"));
+        QCOMPARE(readAll(path()), QByteArray("[Sentence]\r\nLessonName=道歉\r\n"));
+        // Also found by fuzzing: a line beginning with the byte-order mark's character lost it when read.
+        QVERIFY(ini.writeString("Sentence", QString(QChar(0xFEFF)) + "Mark", "x"));
+        QCOMPARE(IniFile(path()).readString("Sentence", QString(QChar(0xFEFF)) + "Mark", ""), QString("x"));
+    }
+
     void refusesNamesThatWouldBreakTheFile() {
         IniFile ini(path());
         QVERIFY(!ini.writeString("S", "a=b", "x"));
