@@ -34,11 +34,17 @@ generator=()
 if [[ ! -f "$build/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
     generator=(-G Ninja)
 fi
-cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# LB_SANITIZE=address,undefined builds everything with those sanitizers (scripts/test-sanitized.sh does it
+# in build-asan/); the benchmarks are left out of such a build.
+checked=()
+if [[ -n "${LB_SANITIZE:-}" ]]; then
+    checked=(-DLB_SANITIZE="$LB_SANITIZE" -DLB_BUILD_BENCH=OFF)
+fi
+cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${checked[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 # The delivered data, built beside the program (cached: quick when nothing changed). "help build" fails while
 # the data builder has no build command yet.
 if [[ -x "$build/bin/lingobird-data" && -d "$top/content" ]] && "$build/bin/lingobird-data" help build >/dev/null 2>&1; then
-    "$build/bin/lingobird-data" build "$build/bin" --content "$top/content" --cache "$build/data-cache"
+    "$build/bin/lingobird-data" build "$build/bin" --content "$top/content" --cache "${LB_DATA_CACHE:-$build/data-cache}"
 fi
