@@ -3,6 +3,8 @@
 #include "base/AtomicFile.h"
 #include "base/Leftovers.h"
 
+#include "FileFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,25 +18,9 @@
 
 using lb::AtomicFile;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-} // namespace
+using lbtest::entries;
+using lbtest::readBytes;
+using lbtest::writeBytes;
 
 class AtomicFileTest : public QObject {
     Q_OBJECT
@@ -46,11 +32,11 @@ private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     void replacesWholeAndLeavesNothingBehind() {
-        writeAll(path("Config.ini"), "old");
+        writeBytes(path("Config.ini"), "old");
         QFile::setPermissions(path("Config.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         QString error;
         QVERIFY2(AtomicFile::writeAll(path("Config.ini"), "new content", &error), qPrintable(error));
-        QCOMPARE(readAll(path("Config.ini")), QByteArray("new content"));
+        QCOMPARE(readBytes(path("Config.ini")), QByteArray("new content"));
         QCOMPARE(entries(m_dir->path()), QStringList{"Config.ini"});
         // The new file keeps the old one's permissions.
         QCOMPARE(QFile::permissions(path("Config.ini")) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther),
@@ -60,8 +46,8 @@ private Q_SLOTS:
     // The temporary file is a new file of a fresh name: whatever lies around under the old fixed names (a link to
     // another file, planted there) is never opened, truncated or followed.
     void neverWritesThroughWhatWasThereBefore() {
-        writeAll(path("victim.txt"), "precious");
-        writeAll(path("Config.ini"), "old");
+        writeBytes(path("victim.txt"), "precious");
+        writeBytes(path("Config.ini"), "old");
         QVERIFY(QFile::link(path("victim.txt"), path("Config.ini.new")));
         QVERIFY(QFile::link(path("victim.txt"), path("Config.ini.part")));
         AtomicFile file(path("Config.ini"));
@@ -69,38 +55,38 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(file.tempPath()).fileName().startsWith("Config.ini.lingobird-"));
         QVERIFY(lb::isLeftoverPartName(QFileInfo(file.tempPath()).fileName()));
         QVERIFY(file.write("new") && file.commit());
-        QCOMPARE(readAll(path("victim.txt")), QByteArray("precious"));
-        QCOMPARE(readAll(path("Config.ini")), QByteArray("new"));
+        QCOMPARE(readBytes(path("victim.txt")), QByteArray("precious"));
+        QCOMPARE(readBytes(path("Config.ini")), QByteArray("new"));
     }
 
     // A settings file that is a link stays a link to the same file, which gets the new content.
     void aLinkStaysALinkToTheSameFile() {
-        writeAll(path("real/Config.ini"), "old");
+        writeBytes(path("real/Config.ini"), "old");
         QVERIFY(QFile::link(path("real/Config.ini"), path("Config.ini")));
         QVERIFY(AtomicFile::writeAll(path("Config.ini"), "new"));
         QVERIFY(QFileInfo(path("Config.ini")).isSymLink());
         QCOMPARE(QFileInfo(path("Config.ini")).symLinkTarget(), path("real/Config.ini"));
-        QCOMPARE(readAll(path("real/Config.ini")), QByteArray("new"));
+        QCOMPARE(readBytes(path("real/Config.ini")), QByteArray("new"));
         QCOMPARE(entries(path("real")), QStringList{"Config.ini"});
     }
 
     void failureLeavesTheOldFile() {
-        writeAll(path("Config.ini"), "old");
+        writeBytes(path("Config.ini"), "old");
         AtomicFile stopped(path("Config.ini"));
         stopped.setStopBeforeRenameForTesting(true);
         QVERIFY(stopped.open() && stopped.write("new"));
         QVERIFY(!stopped.commit());
-        QCOMPARE(readAll(path("Config.ini")), QByteArray("old"));
+        QCOMPARE(readBytes(path("Config.ini")), QByteArray("old"));
         // As after a crash: the part stays until the next start's clean-up.
         QCOMPARE(entries(m_dir->path()).size(), 2);
 
         AtomicFile discarded(path("Config.ini"));
         QVERIFY(discarded.open() && discarded.write("newer"));
         discarded.discard();
-        QCOMPARE(readAll(path("Config.ini")), QByteArray("old"));
+        QCOMPARE(readBytes(path("Config.ini")), QByteArray("old"));
         QCOMPARE(entries(m_dir->path()).size(), 2);
 
-        writeAll(path("not-a-folder"), "x");
+        writeBytes(path("not-a-folder"), "x");
         QString error;
         QVERIFY(!AtomicFile::writeAll(path("not-a-folder/Config.ini"), "new", &error));
         QVERIFY(!error.isEmpty());
@@ -121,11 +107,11 @@ private Q_SLOTS:
         } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(source));
         }
-        writeAll(path("backup.dat"), "old backup");
+        writeBytes(path("backup.dat"), "old backup");
         QString error;
         QVERIFY(!lb::copyFileAtomically(source, path("backup.dat"), &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(path("backup.dat")), QByteArray("old backup"));
+        QCOMPARE(readBytes(path("backup.dat")), QByteArray("old backup"));
     }
 
     void copyCopiesEveryByte() {
@@ -133,10 +119,10 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < big.size(); ++i) {
             big[i] = char(i * 7 + i / 4096);
         }
-        writeAll(path("u_Data.dat"), big);
-        writeAll(path("backup.dat"), "old backup");
+        writeBytes(path("u_Data.dat"), big);
+        writeBytes(path("backup.dat"), "old backup");
         QVERIFY(lb::copyFileAtomically(path("u_Data.dat"), path("backup.dat")));
-        QCOMPARE(readAll(path("backup.dat")), big);
+        QCOMPARE(readBytes(path("backup.dat")), big);
     }
 
     // The next start removes the parts killed writes left, and nothing else: not a part still being written
@@ -144,18 +130,18 @@ private Q_SLOTS:
     void leftoversAreCleanedSafely() {
         const QString program = path("program");
         const QString backup = path("backup");
-        writeAll(program + "/Config.ini", "settings");
-        writeAll(program + "/Config.ini.lingobird-abc123.part", "killed write");
-        writeAll(program + "/data/u_Data.dat.lingobird-zz9zz9.part", "killed restore");
-        writeAll(program + "/data/u_Data.dat", "library");
-        writeAll(program + "/data/notes.part", "the learner's");
-        writeAll(backup + "/b.dat.lingobird-000000.part", "killed backup");
-        writeAll(backup + "/download.dat.part", "the learner's");
-        writeAll(path("outside.txt"), "outside");
+        writeBytes(program + "/Config.ini", "settings");
+        writeBytes(program + "/Config.ini.lingobird-abc123.part", "killed write");
+        writeBytes(program + "/data/u_Data.dat.lingobird-zz9zz9.part", "killed restore");
+        writeBytes(program + "/data/u_Data.dat", "library");
+        writeBytes(program + "/data/notes.part", "the learner's");
+        writeBytes(backup + "/b.dat.lingobird-000000.part", "killed backup");
+        writeBytes(backup + "/download.dat.part", "the learner's");
+        writeBytes(path("outside.txt"), "outside");
         QVERIFY(QFile::link(path("outside.txt"), program + "/x.lingobird-linked.part"));
         QVERIFY(QFile::link(path("outside.txt"), program + "/y.lingobird-aaaaaa.part"));
         // A write in progress elsewhere holds its part locked.
-        writeAll(program + "/data/TempDB.dat.lingobird-inprog.part", "being written");
+        writeBytes(program + "/data/TempDB.dat.lingobird-inprog.part", "being written");
         const int held = ::open(QFile::encodeName(program + "/data/TempDB.dat.lingobird-inprog.part").constData(), O_RDONLY);
         QVERIFY(held >= 0);
         QCOMPARE(::flock(held, LOCK_EX), 0);
@@ -167,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(entries(program + "/data"),
                  QStringList({"TempDB.dat.lingobird-inprog.part", "notes.part", "u_Data.dat"}));
         QCOMPARE(entries(backup), QStringList{"download.dat.part"});
-        QCOMPARE(readAll(path("outside.txt")), QByteArray("outside"));
+        QCOMPARE(readBytes(path("outside.txt")), QByteArray("outside"));
     }
 };
 

@@ -3,6 +3,8 @@
 #include "base/CrashPoint.h"
 #include "base/StagedInstall.h"
 
+#include "FileFixture.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,12 +16,7 @@
 
 namespace {
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using lbtest::writeBytes;
 
 // Every file below the folder with its content, staging folders and the journal left out.
 std::map<QString, QByteArray> contents(const QString& folder) {
@@ -43,19 +40,19 @@ const QStringList kItems{"data\\m_Data.dat", "data\\csck.dat", "Help", "ok.wav"}
 
 // The program folder before a build: the old set and the learner's own file.
 void oldSet(const QString& program) {
-    writeAll(program + "/data/m_Data.dat", "old catalogue");
-    writeAll(program + "/data/csck.dat", "old book");
-    writeAll(program + "/data/u_Data.dat", "the learner's");
-    writeAll(program + "/Help/index.html", "old help");
-    writeAll(program + "/Help/old-only.html", "old page");
-    writeAll(program + "/ok.wav", "old sound");
+    writeBytes(program + "/data/m_Data.dat", "old catalogue");
+    writeBytes(program + "/data/csck.dat", "old book");
+    writeBytes(program + "/data/u_Data.dat", "the learner's");
+    writeBytes(program + "/Help/index.html", "old help");
+    writeBytes(program + "/Help/old-only.html", "old page");
+    writeBytes(program + "/ok.wav", "old sound");
 }
 
 void stageNewSet(const QString& staging) {
-    writeAll(staging + "/data/m_Data.dat", "new catalogue");
-    writeAll(staging + "/data/csck.dat", "new book");
-    writeAll(staging + "/Help/index.html", "new help");
-    writeAll(staging + "/ok.wav", "new sound");
+    writeBytes(staging + "/data/m_Data.dat", "new catalogue");
+    writeBytes(staging + "/data/csck.dat", "new book");
+    writeBytes(staging + "/Help/index.html", "new help");
+    writeBytes(staging + "/ok.wav", "new sound");
 }
 
 std::map<QString, QByteArray> newSetContents() {
@@ -146,10 +143,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString program = dir.filePath("program");
         oldSet(program);
-        writeAll(program + "/.lingobird-data-build-abc/ok.wav", "staged");
-        writeAll(dir.filePath("victim"), "outside");
-        writeAll(dir.filePath("x/ok.wav"), "outside");
-        writeAll(program + "/" + lb::kInstallJournal, journal);
+        writeBytes(program + "/.lingobird-data-build-abc/ok.wav", "staged");
+        writeBytes(dir.filePath("victim"), "outside");
+        writeBytes(dir.filePath("x/ok.wav"), "outside");
+        writeBytes(program + "/" + lb::kInstallJournal, journal);
         lb::finishInterruptedInstall(program);
         QCOMPARE(contents(program)["ok.wav"], QByteArray("old sound"));
         QCOMPARE(contents(dir.filePath("."))["victim"], QByteArray("outside"));
@@ -161,8 +158,8 @@ private Q_SLOTS:
     void staleStagingIsRemovedSafely() {
         QTemporaryDir dir;
         const QString program = dir.filePath("program");
-        writeAll(dir.filePath("home/letter.txt"), "keep me");
-        writeAll(program + "/.lingobird-data-build-old/data/m_Data.dat", "half built");
+        writeBytes(dir.filePath("home/letter.txt"), "keep me");
+        writeBytes(program + "/.lingobird-data-build-old/data/m_Data.dat", "half built");
         QVERIFY(QFile::link(dir.filePath("home"), program + "/.lingobird-data-build-link"));
         QVERIFY(QFile::link(dir.filePath("home"), program + "/.lingobird-data-build-old/data/home-link"));
         QString error;

@@ -7,6 +7,8 @@
 // of them tried) and the number of trials is bounded (LB_KILL_TRIALS, default 30 per write), so the test
 // is the same on every run and quick enough for CI.
 #include "base/Leftovers.h"
+
+#include "../base/FileFixture.h"
 #include "storage/CourseSchema.h"
 #include "storage/Database.h"
 #include "storage/SessionTables.h"
@@ -30,12 +32,7 @@ namespace {
 
 using State = std::map<QString, QByteArray>;
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using lbtest::writeBytes;
 
 bool isDatabase(const QString& path) {
     QFile f(path);

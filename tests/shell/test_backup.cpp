@@ -6,6 +6,8 @@
 #include "shell/BackupRestore.h"
 #include "ui/ScriptedDialogs.h"
 
+#include "../base/FileFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,11 +36,7 @@ void makeUserDatabase(const QString& path, const char* word) {
     QVERIFY(insert.exec());
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using lbtest::writeBytes;
 
 QByteArray contents(const QString& path) {
     QFile f(path);

@@ -8,6 +8,8 @@
 #include "shell/Startup.h"
 #include "ui/ScriptedDialogs.h"
 
+#include "../base/FileFixture.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,20 +19,8 @@
 
 #include <algorithm>
 
-namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-} // namespace
+using lbtest::entries;
+using lbtest::writeBytes;
 
 class StartupTest : public QObject {
     Q_OBJECT

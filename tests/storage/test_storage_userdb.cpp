@@ -14,16 +14,9 @@ using lb::OpenMode;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
+using lbtest::fileBytes;
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+void writeBytes(const QString& path, const QByteArray& bytes) { lbtest::writeFile(path, bytes); }
 
 // A user file made by the program's own writers, with some words (and clips, so it spans many pages).
 void makeUserFile(const QString& path, int words, const QString& lesson = QStringLiteral("L")) {
