@@ -73,6 +73,10 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value) 
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key) {
+    // Read again first: another program may have written the key meanwhile.
+    if (std::optional<IniText> now = readDisk()) {
+        m_text = std::move(*now);
+    }
     if (!hasKey(section, key)) {
         return true;
     }

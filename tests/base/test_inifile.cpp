@@ -206,6 +206,11 @@ private Q_SLOTS:
         QCOMPARE(reread.readString("Sentence", "LessonName", ""), QString("问候"));
         QCOMPARE(reread.readInteger("SystemSet", "SkinColor", 0), 2);
         QCOMPARE(first.readString("Sentence", "LessonName", ""), QString("问候"));
+        // Deleting a key the other program wrote deletes it, though this one had not read it yet.
+        QVERIFY(second.writeString("Sentence", "UnitName", "第1单元"));
+        QVERIFY(first.deleteKey("Sentence", "UnitName"));
+        QVERIFY(!IniFile(path()).hasKey("Sentence", "UnitName"));
+        QCOMPARE(IniFile(path()).readString("Sentence", "LessonName", ""), QString("问候"));
     }
 
     void aLinkedFileStaysLinked() {
