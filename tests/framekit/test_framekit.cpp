@@ -322,6 +322,38 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown().size(), 1);
     }
 
+    // A book file that is there but damaged is told as damaged, not as missing.
+    void damagedBookIsToldAsDamaged() {
+        makeBook({"あ"});
+        QFile damaged(m_dir->filePath("data/b.dat"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
+        damaged.close();
+        QVERIFY(!lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        QCOMPARE(m_dialogs->last().text, QString("书 数据库文件已经损坏，请重新安装『灵鸟日语』软件"));
+    }
+
+    // Texts that cannot be deciphered load blank, and the learner is told so once per lesson and run.
+    void undecipherableTextsAreToldOnce() {
+        makeBook({"あ", "い", "う"});
+        {
+            lb::Database book;
+            QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
+            QVERIFY(book.exec("UPDATE TB_Word SET CiYi = 'NOT-HEX' WHERE rowid <= 2").ok());
+        }
+        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::Loaded loaded = lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课",
+                                                                   lb::SessionTable::WordTemp, false);
+        QCOMPARE(loaded.rows, 3);
+        QCOMPARE(loaded.problem, QString("课程“课”中有 2 处文字无法解密，显示为空白。课程文件可能已经损坏，"
+                                         "或者与安装设置中的密钥不符，请重新安装『灵鸟日语』软件。"));
+        loaded = lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp,
+                                            false);
+        QCOMPARE(loaded.rows, 3);
+        QVERIFY(loaded.problem.isEmpty()); // told already
+    }
+
     void savedSessionComesBack() {
         makeBook({"あ", "い", "う"});
         QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
