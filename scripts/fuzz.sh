@@ -5,6 +5,7 @@
 #   bash scripts/fuzz.sh                     every target for 30 seconds (the CI pass)
 #   bash scripts/fuzz.sh --seconds 600       every target for 10 minutes
 #   bash scripts/fuzz.sh --runs 1000000 fuzz_settings
+#   bash scripts/fuzz.sh --runs 1000000 --seconds 3600   each until a million runs, or an hour at the most
 #
 # New inputs that reach new code go to build-fuzz/corpus/<target>/ (the seeds in the repository stay as they
 # are; copy a few small ones over when they are worth keeping). A finding is saved as
@@ -15,16 +16,21 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
 build=${LB_FUZZ_BUILD_DIR:-$top/build-fuzz}
 
-limit=(-max_total_time=30)
+seconds=
+runs=
 targets=()
 while (($#)); do
     case "$1" in
-    --seconds) limit=(-max_total_time="$2"); shift 2 ;;
-    --runs) limit=(-runs="$2"); shift 2 ;;
-    -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
     esac
 done
+
+limit=()
+[[ -n "$runs" ]] && limit+=(-runs="$runs")
+[[ -n "$seconds" || -z "$runs" ]] && limit+=(-max_total_time="${seconds:-30}")
 
 for tool in clang clang++; do
     command -v "$tool" >/dev/null || { echo "fuzz.sh needs $tool (Debian: clang libclang-rt-14-dev)" >&2; exit 1; }
