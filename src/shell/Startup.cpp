@@ -80,8 +80,10 @@ void bringProgramToFront() {
 }
 
 void cleanUpAfterKilledRuns(const IniFile& config) {
-    // The backup folder, and the folder a linked settings file really lives in, may hold a killed write's part.
-    QStringList folders{BackupRestore::backupFolder()};
+    // The folders the learner's files are written in may hold a killed write's part: the backup folder, the
+    // folder of the library and the saved sessions, and the folder a linked settings file really lives in.
+    QStringList folders{BackupRestore::backupFolder(),
+                        QFileInfo(ProgramFolder::resolve(QStringLiteral("data\\u_Data.dat"))).absolutePath()};
     if (const QString settingsFile = QFileInfo(config.path()).canonicalFilePath(); !settingsFile.isEmpty()) {
         folders << QFileInfo(settingsFile).absolutePath();
     }
