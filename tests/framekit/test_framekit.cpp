@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x5a'));
         damaged.close();
-        QVERIFY(!lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        QVERIFY(!lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
         QCOMPARE(m_dialogs->last().text, QString("书 数据库文件已经损坏，请重新安装『灵鸟日语』软件"));
     }
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
             QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
             QVERIFY(book.exec("UPDATE TB_Word SET CiYi = 'NOT-HEX' WHERE rowid <= 2").ok());
         }
-        QVERIFY(lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
         lb::SessionCursor cursor(lb::databases().memory());
         lb::lessonload::Loaded loaded = lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课",
                                                                    lb::SessionTable::WordTemp, false);
