@@ -376,8 +376,12 @@ private Q_SLOTS:
         bool released = false;
         lb::BackupRestore::restore([&] { released = true; });
         QVERIFY(released);
-        QCOMPARE(dialogs.last().text, QString("用户单词、句子资料已经恢复完"));
+        // The replaced library is kept in the learner's own Backup folder, never in the read-only installation.
+        const QString kept = folder + "/Backup/u_Data.dat.bak";
+        QCOMPARE(dialogs.last().text,
+                 QString("用户单词、句子资料已经恢复完。\n恢复前的资料保存在：%1").arg(kept));
         QCOMPARE(countRows(userFile, "TB_cUnit"), units);
+        QCOMPARE(countRows(kept, "TB_cUnit"), units + 1);
         QCOMPARE(dialogs.unexpected(), 0);
 
         QCOMPARE(differences(m_installed, snapshot(m_prefix)), QStringList());
