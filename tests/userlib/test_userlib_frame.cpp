@@ -60,6 +60,17 @@ private Q_SLOTS:
         // Another unit: its groups and their words.
         choose("sListBox1", 1);
         QCOMPARE(listNames("sListBox2"), QStringList({QStringLiteral("植物第1组")}));
+
+        // A unit without any group (a file written elsewhere) shows no group, not the groups of the unit
+        // chosen before it, and offers nothing to add a word to.
+        QVERIFY(m_db.exec("INSERT INTO TB_cUnit(Book,Unit) VALUES('用户词库','空')").ok());
+        m_frame->Timer1.start();
+        m_clock->advance(10);
+        choose("sListBox1", 2);
+        QCOMPARE(chosenName("sListBox1"), QStringLiteral("空"));
+        QCOMPARE(listNames("sListBox2"), QStringList());
+        QCOMPARE(gridRows(), QStringList());
+        QVERIFY(!enabled("sBitBtn1") && !enabled("sSpeedButton13") && enabled("sSpeedButton4"));
         QCOMPARE(m_dialogs->unexpected(), 0);
     }
 
