@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace benchdata {
@@ -42,6 +43,20 @@ struct Samples {
     }
     double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
+
+// Processor time, which a machine busy with other work disturbs less than the wall clock: this process's,
+// and the calling thread's (a turn of the event loop that waited for a processor is long by the wall clock
+// only).
+inline double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+inline double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 inline QString statusLine(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));

@@ -40,13 +40,7 @@ namespace {
 
 using namespace benchdata;
 
-// Processor time, which a machine busy with other work disturbs less than the wall clock: this process's,
-// and that of its finished child processes.
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+// Processor time of this process's finished child processes.
 double childrenCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);

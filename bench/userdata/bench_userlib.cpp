@@ -34,14 +34,6 @@ namespace {
 
 using namespace benchdata;
 
-// The processor time of the calling thread: on a machine busy with other work the wall clock of one turn
-// also counts the time the thread waited for a processor.
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 // How long the user-interface thread was held at most: in wall time, and in its own processor time.
 struct Held {
     double wall = 0;

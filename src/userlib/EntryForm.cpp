@@ -2,6 +2,7 @@
 
 #include "ui/BalloonHint.h"
 #include "ui/Fonts.h"
+#include "userlib/Buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,13 +20,6 @@ namespace {
 // Sentences are typed into multi-line boxes, words into one-line edits.
 bool multiLine(const UserLibrarySpec& spec) {
     return spec.library == Library::Sentence;
-}
-
-QPushButton* entryButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -59,11 +53,11 @@ EntryForm::EntryForm(const UserLibrarySpec& spec, QWidget* parent)
         m_boxes << box;
     }
 
-    m_add = entryButton(QStringLiteral("sBitBtn1"), QStringLiteral("增加"), this);
-    m_edit = entryButton(QStringLiteral("sBitBtn2"), QStringLiteral("修改"), this);
-    m_delete = entryButton(QStringLiteral("sBitBtn3"), QStringLiteral("删除"), this);
-    m_save = entryButton(QStringLiteral("sBitBtn4"), QStringLiteral("保存"), this);
-    m_cancel = entryButton(QStringLiteral("sBitBtn5"), QStringLiteral("放弃"), this);
+    m_add = formButton(QStringLiteral("sBitBtn1"), QStringLiteral("增加"), this);
+    m_edit = formButton(QStringLiteral("sBitBtn2"), QStringLiteral("修改"), this);
+    m_delete = formButton(QStringLiteral("sBitBtn3"), QStringLiteral("删除"), this);
+    m_save = formButton(QStringLiteral("sBitBtn4"), QStringLiteral("保存"), this);
+    m_cancel = formButton(QStringLiteral("sBitBtn5"), QStringLiteral("放弃"), this);
     auto* buttons = new QHBoxLayout();
     for (QPushButton* b : {m_add, m_edit, m_delete, m_save, m_cancel}) {
         buttons->addWidget(b);

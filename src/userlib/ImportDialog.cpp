@@ -3,6 +3,7 @@
 #include "ui/BalloonHint.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "userlib/Buttons.h"
 #include "workbook/ImportJob.h"
 #include "workbook/SheetLoader.h"
 #include "workbook/SheetModel.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr int kGridColumnWidth = 120;
 constexpr int kLargestPerGroup = 100000;
-
-QPushButton* dialogButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* named(QLabel* label, const QString& name) {
     label->setObjectName(name);
@@ -80,7 +74,7 @@ void ImportDialog::buildControls() {
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("sEdit1"));
     m_fileName->setReadOnly(true);
-    m_choose = dialogButton(QStringLiteral("sBitBtn1"), QStringLiteral("选择..."), this);
+    m_choose = formButton(QStringLiteral("sBitBtn1"), QStringLiteral("选择..."), this);
     auto* fileRow = new QHBoxLayout();
     fileRow->addWidget(new QLabel(m_spec.fileLabel, this));
     fileRow->addWidget(m_fileName, 1);
@@ -155,8 +149,8 @@ void ImportDialog::buildControls() {
     progressLayout->addWidget(m_progress, 1);
     m_progressPanel->hide();
 
-    m_import = dialogButton(QStringLiteral("sBitBtn2"), QStringLiteral("导 入"), this);
-    m_cancel = dialogButton(QStringLiteral("sBitBtn3"), QStringLiteral("取 消"), this);
+    m_import = formButton(QStringLiteral("sBitBtn2"), QStringLiteral("导 入"), this);
+    m_cancel = formButton(QStringLiteral("sBitBtn3"), QStringLiteral("取 消"), this);
     auto* footerRow = new QHBoxLayout();
     footerRow->addWidget(m_footer);
     footerRow->addWidget(m_progressPanel, 1);

@@ -1,5 +1,7 @@
 #include "userlib/NameList.h"
 
+#include "userlib/Buttons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -7,23 +9,16 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace lb {
+#include <algorithm>
 
-namespace {
-QPushButton* listButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
+namespace lb {
 
 NameList::NameList(const Names& names, QWidget* parent)
     : QWidget(parent), m_list(new QListWidget(this)),
-      m_add(listButton(names.add, QStringLiteral("增加"), this)),
-      m_rename(listButton(names.rename, QStringLiteral("改名"), this)),
-      m_remove(listButton(names.remove, QStringLiteral("删除"), this)),
-      m_import(listButton(names.import, QStringLiteral("导入"), this)) {
+      m_add(formButton(names.add, QStringLiteral("增加"), this)),
+      m_rename(formButton(names.rename, QStringLiteral("改名"), this)),
+      m_remove(formButton(names.remove, QStringLiteral("删除"), this)),
+      m_import(formButton(names.import, QStringLiteral("导入"), this)) {
     m_list->setObjectName(names.list);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* caption = new QLabel(names.caption, this);
@@ -76,6 +71,28 @@ QString NameList::currentName() const {
 void NameList::choose(int row) {
     const QSignalBlocker quiet(m_list);
     m_list->setCurrentRow(row);
+}
+
+void NameList::appendAndChoose(const QString& name) {
+    const QSignalBlocker quiet(m_list);
+    m_list->addItem(name);
+    m_list->setCurrentRow(m_list->count() - 1);
+}
+
+void NameList::replaceChosen(const QString& name) {
+    if (QListWidgetItem* item = m_list->currentItem()) {
+        item->setText(name);
+    }
+}
+
+void NameList::removeChosen() {
+    const int row = m_list->currentRow();
+    if (row < 0) {
+        return;
+    }
+    const QSignalBlocker quiet(m_list);
+    delete m_list->takeItem(row);
+    m_list->setCurrentRow(std::min(row, m_list->count() - 1));
 }
 
 } // namespace lb

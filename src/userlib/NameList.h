@@ -31,6 +31,11 @@ public:
     QString currentName() const;
     // Chooses a row without telling `chosen`.
     void choose(int row);
+    // A name added at the end and chosen; the chosen name replaced; the chosen name removed, the name now
+    // at its place (or the last) chosen.
+    void appendAndChoose(const QString& name);
+    void replaceChosen(const QString& name);
+    void removeChosen();
 
     QPushButton* addButton() const { return m_add; }
     QPushButton* renameButton() const { return m_rename; }

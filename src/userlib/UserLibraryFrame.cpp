@@ -335,13 +335,9 @@ void UserLibraryFrame::deleteClicked() {
 
 // ---- units and groups
 
-namespace {
-
-// Asks for a name until the store takes it, refuses it for good, or the learner cancels; a taken name is
-// told and asked again. The change made, or nothing.
-template <typename Change>
-std::optional<NameChange> askForName(const userlib::Prompt& prompt, const Change& change,
-                                     const std::function<void(const Problem&)>& report) {
+std::optional<NameChange>
+UserLibraryFrame::askForName(const userlib::Prompt& prompt,
+                             const std::function<Outcome<NameChange>(const QString&)>& change) {
     for (;;) {
         const std::optional<QString> name = dialogs().prompt(prompt.caption, prompt.label, QString());
         if (!name) {
@@ -355,70 +351,62 @@ std::optional<NameChange> askForName(const userlib::Prompt& prompt, const Change
         if (!result->message.isEmpty()) {
             dialogs().inform(result->message);
         }
-        if (result->reprompt()) {
-            continue;
+        if (!result->reprompt()) {
+            return result->done() ? std::optional<NameChange>(*result) : std::nullopt;
         }
-        return result->done() ? std::optional<NameChange>(*result) : std::nullopt;
     }
 }
 
-} // namespace
+bool UserLibraryFrame::confirmDelete(const QString& name, const std::function<Outcome<NameChange>()>& change,
+                                     NameChange& done) {
+    if (name.isEmpty() || !dialogs().ask(userlib::deleteUnitOrGroupQuestion(name))) {
+        return false;
+    }
+    Outcome<NameChange> result = change();
+    if (!result) {
+        report(result.problem());
+        return false;
+    }
+    if (!result->done()) {
+        dialogs().inform(result->message);
+        return false;
+    }
+    done = *result;
+    return true;
+}
 
 void UserLibraryFrame::addUnit() {
-    const auto change = askForName(
-        userlib::addUnitPrompt(), [this](const QString& name) { return m_library.addUnit(name); },
-        [this](const Problem& p) { report(p); });
-    if (!change) {
-        return;
+    if (const auto change = askForName(userlib::addUnitPrompt(),
+                                       [this](const QString& name) { return m_library.addUnit(name); })) {
+        m_units->appendAndChoose(change->name);
+        updateButtons();
+        Timer2.start();
     }
-    m_units->setNames(m_units->names() << change->name);
-    m_units->choose(m_units->count() - 1);
-    updateButtons();
-    Timer2.start();
 }
 
 void UserLibraryFrame::renameUnit() {
     const QString old = currentUnit();
-    const int row = m_units->currentRow();
     if (old.isEmpty()) {
         return;
     }
-    const auto change = askForName(
-        userlib::renameUnitPrompt(),
-        [this, &old](const QString& name) { return m_library.renameUnit(old, name); },
-        [this](const Problem& p) { report(p); });
-    if (!change) {
-        return;
+    if (const auto change = askForName(userlib::renameUnitPrompt(), [&](const QString& name) {
+            return m_library.renameUnit(old, name);
+        })) {
+        m_units->replaceChosen(change->name);
+        Timer2.start();
     }
-    QStringList names = m_units->names();
-    names[row] = change->name;
-    m_units->setNames(names);
-    m_units->choose(row);
-    Timer2.start();
 }
 
 void UserLibraryFrame::deleteUnit() {
-    const QString name = currentUnit();
-    const int row = m_units->currentRow();
-    if (name.isEmpty() || !dialogs().ask(userlib::deleteUnitOrGroupQuestion(name))) {
-        return;
+    const QString unit = currentUnit();
+    NameChange done;
+    if (confirmDelete(
+            unit, [&] { return m_library.deleteUnit(unit); }, done)) {
+        m_groups->clear();
+        m_units->removeChosen();
+        updateButtons();
+        Timer2.start();
     }
-    Outcome<NameChange> change = m_library.deleteUnit(name);
-    if (!change) {
-        report(change.problem());
-        return;
-    }
-    if (!change->done()) {
-        dialogs().inform(change->message);
-        return;
-    }
-    m_groups->clear();
-    QStringList names = m_units->names();
-    names.removeAt(row);
-    m_units->setNames(names);
-    m_units->choose(std::min(row, int(names.size()) - 1));
-    updateButtons();
-    Timer2.start();
 }
 
 void UserLibraryFrame::addGroup() {
@@ -426,60 +414,40 @@ void UserLibraryFrame::addGroup() {
     if (unit.isEmpty()) {
         return;
     }
-    const auto change = askForName(
-        userlib::addGroupPrompt(),
-        [this, &unit](const QString& name) { return m_library.addGroup(unit, name); },
-        [this](const Problem& p) { report(p); });
-    if (!change) {
-        return;
+    if (const auto change = askForName(userlib::addGroupPrompt(),
+                                       [&](const QString& name) { return m_library.addGroup(unit, name); })) {
+        m_groups->appendAndChoose(change->name);
+        updateButtons();
+        Timer3.start();
     }
-    m_groups->setNames(m_groups->names() << change->name);
-    m_groups->choose(m_groups->count() - 1);
-    updateButtons();
-    Timer3.start();
 }
 
 void UserLibraryFrame::renameGroup() {
     const QString unit = currentUnit();
     const QString old = currentGroup();
-    const int row = m_groups->currentRow();
     if (old.isEmpty()) {
         return;
     }
-    const auto change = askForName(
-        userlib::renameGroupPrompt(),
-        [this, &unit, &old](const QString& name) { return m_library.renameGroup(unit, old, name); },
-        [this](const Problem& p) { report(p); });
-    if (!change) {
-        return;
+    if (const auto change = askForName(userlib::renameGroupPrompt(), [&](const QString& name) {
+            return m_library.renameGroup(unit, old, name);
+        })) {
+        m_groups->replaceChosen(change->name);
+        Timer3.start();
     }
-    QStringList names = m_groups->names();
-    names[row] = change->name;
-    m_groups->setNames(names);
-    m_groups->choose(row);
-    Timer3.start();
 }
 
 void UserLibraryFrame::deleteGroup() {
     const QString unit = currentUnit();
     const QString group = currentGroup();
-    const int row = m_groups->currentRow();
-    if (group.isEmpty() || !dialogs().ask(userlib::deleteUnitOrGroupQuestion(group))) {
-        return;
+    NameChange done;
+    if (confirmDelete(
+            group, [&] { return m_library.deleteGroup(unit, group); }, done)) {
+        if (!done.groupKept) { // the unit's only group stays, emptied
+            m_groups->removeChosen();
+        }
+        updateButtons();
+        Timer3.start();
     }
-    Outcome<NameChange> change = m_library.deleteGroup(unit, group);
-    if (!change) {
-        report(change.problem());
-        return;
-    }
-    QStringList names = m_groups->names();
-    if (!change->groupKept) {
-        names.removeAt(row);
-    }
-    m_groups->setNames(names);
-    m_groups->choose(std::min(row, int(names.size()) - 1));
-    updateButtons();
-    Timer3.start();
 }
 
 void UserLibraryFrame::openImport(import::ImportTarget target) {

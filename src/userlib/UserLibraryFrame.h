@@ -7,7 +7,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -68,6 +70,14 @@ private:
     // Shows the saved row: the group read again, the row made current (the filter cleared when it hides it).
     void showSaved(qint64 id, bool added);
 
+    // Asks for a name until the store takes it, refuses it for good, or the learner cancels; a taken name
+    // is told and asked again. The change made, or nothing.
+    std::optional<NameChange> askForName(const userlib::Prompt& prompt,
+                                         const std::function<Outcome<NameChange>(const QString&)>& change);
+    // Asks the delete question for the unit or group and makes the change; false when it is not made (No,
+    // a refusal or a failure, each told).
+    bool confirmDelete(const QString& name, const std::function<Outcome<NameChange>()>& change,
+                       NameChange& done);
     void addUnit();                               // sSpeedButton1
     void renameUnit();                            // sSpeedButton2
     void deleteUnit();                            // sSpeedButton3
