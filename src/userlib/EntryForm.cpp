@@ -18,22 +18,22 @@ namespace lb {
 namespace {
 
 // Sentences are typed into multi-line boxes, words into one-line edits.
-bool multiLine(const UserLibrarySpec& spec) {
-    return spec.library == Library::Sentence;
+bool multiLine(const UserLibrarySpec& layout) {
+    return layout.library == Library::Sentence;
 }
 
 } // namespace
 
-EntryForm::EntryForm(const UserLibrarySpec& spec, QWidget* parent)
-    : QGroupBox(spec.entryCaption, parent), m_spec(spec) {
+EntryForm::EntryForm(const UserLibrarySpec& layout, QWidget* parent)
+    : QGroupBox(layout.entryCaption, parent), m_layout(layout) {
     setObjectName(QStringLiteral("EntryPanel"));
     auto* rows = new QGridLayout();
     rows->setColumnStretch(1, 1);
-    for (size_t i = 0; i < spec.fields.size(); ++i) {
-        const LibraryField& f = spec.fields[i];
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const LibraryField& f = layout.fields[i];
         auto* label = new QLabel(f.entryLabel, this);
         QWidget* box = nullptr;
-        if (multiLine(spec)) {
+        if (multiLine(layout)) {
             auto* memo = new QPlainTextEdit(this);
             memo->setObjectName(QStringLiteral("sMemo%1").arg(i + 1));
             memo->setTabChangesFocus(true);
@@ -47,7 +47,7 @@ EntryForm::EntryForm(const UserLibrarySpec& spec, QWidget* parent)
         box->setFont(f.storage == FieldStorage::Japanese ? Fonts::japanese(12) : Fonts::chinese(12));
         box->installEventFilter(this);
         label->setBuddy(box);
-        rows->addWidget(label, int(i), 0, multiLine(spec) ? Qt::AlignTop : Qt::AlignVCenter);
+        rows->addWidget(label, int(i), 0, multiLine(layout) ? Qt::AlignTop : Qt::AlignVCenter);
         rows->addWidget(box, int(i), 1);
         rows->setRowStretch(int(i), 1);
         m_boxes << box;
@@ -134,14 +134,14 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonPress &&
-               (field == m_spec.noKeyFocus || field == m_spec.meaningField)) {
+               (field == m_layout.noKeyFocus || field == m_layout.meaningField)) {
         BalloonHint::shared().hideHint();
     }
     return QGroupBox::eventFilter(watched, event);
 }
 
 void EntryForm::enterPressed(int field) {
-    if (field == m_spec.meaningField) {
+    if (field == m_layout.meaningField) {
         m_save->setFocus(Qt::TabFocusReason);
     } else if (qobject_cast<QLineEdit*>(m_boxes[field]) != nullptr) {
         focusBox(field + 1);

@@ -32,8 +32,8 @@ private:
 
 } // namespace
 
-GroupGrid::GroupGrid(const UserLibrarySpec& spec, UserGroupModel* model, QWidget* parent)
-    : QTableView(parent), m_spec(spec), m_model(model) {
+GroupGrid::GroupGrid(const UserLibrarySpec& layout, UserGroupModel* model, QWidget* parent)
+    : QTableView(parent), m_layout(layout), m_model(model) {
     setObjectName(QStringLiteral("DBGridEh1"));
     setModel(model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,8 +51,8 @@ GroupGrid::GroupGrid(const UserLibrarySpec& spec, UserGroupModel* model, QWidget
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     Fonts::applyChinese(horizontalHeader());
-    for (size_t i = 0; i < spec.fields.size(); ++i) {
-        const bool japanese = spec.fields[i].storage == FieldStorage::Japanese;
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const bool japanese = layout.fields[i].storage == FieldStorage::Japanese;
         setItemDelegateForColumn(
             int(i), new ColumnFaceDelegate(japanese ? Fonts::japanese() : Fonts::chinese(), this));
     }
@@ -96,8 +96,8 @@ void GroupGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void GroupGrid::applyWidths() {
-    for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-        setColumnWidth(int(i), std::max(20, SessionGrid::shareOfWidth(width(), m_spec.fields[i].widthShare,
+    for (size_t i = 0; i < m_layout.fields.size(); ++i) {
+        setColumnWidth(int(i), std::max(20, SessionGrid::shareOfWidth(width(), m_layout.fields[i].widthShare,
                                                                       kWidthAllowance)));
     }
 }

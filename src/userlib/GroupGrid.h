@@ -18,7 +18,7 @@ class GroupGrid : public QTableView {
 public:
     static constexpr int kWidthAllowance = 57;
 
-    GroupGrid(const UserLibrarySpec& spec, UserGroupModel* model, QWidget* parent = nullptr);
+    GroupGrid(const UserLibrarySpec& layout, UserGroupModel* model, QWidget* parent = nullptr);
 
     // The current row's ID (0: none).
     qint64 currentId() const;
@@ -37,7 +37,7 @@ protected:
 private:
     void applyWidths();
 
-    const UserLibrarySpec& m_spec;
+    const UserLibrarySpec& m_layout;
     UserGroupModel* m_model;
 };
 

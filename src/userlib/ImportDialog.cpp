@@ -39,10 +39,12 @@ QLabel* named(QLabel* label, const QString& name) {
 
 ImportDialog::ImportDialog(Library library, import::ImportTarget target, QString userFile, TextCipher cipher,
                            QString unit, QString group, QWidget* parent)
-    : QDialog(parent), m_spec(import::importSpec(library)), m_target(target), m_userFile(std::move(userFile)),
-      m_cipher(std::move(cipher)), m_unit(std::move(unit)), m_group(std::move(group)),
-      m_model(new workbook::SheetModel(this)), m_loader(std::make_unique<workbook::SheetLoader>()) {
-    setWindowTitle(target == import::ImportTarget::Unit ? m_spec.unitDialogTitle : m_spec.groupDialogTitle);
+    : QDialog(parent), m_layout(import::importSpec(library)), m_target(target),
+      m_userFile(std::move(userFile)), m_cipher(std::move(cipher)), m_unit(std::move(unit)),
+      m_group(std::move(group)), m_model(new workbook::SheetModel(this)),
+      m_loader(std::make_unique<workbook::SheetLoader>()) {
+    setWindowTitle(target == import::ImportTarget::Unit ? m_layout.unitDialogTitle
+                                                        : m_layout.groupDialogTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     QFont face = Fonts::chinese();
     face.setPixelSize(16);
@@ -76,7 +78,7 @@ void ImportDialog::buildControls() {
     m_fileName->setReadOnly(true);
     m_choose = formButton(QStringLiteral("sBitBtn1"), QStringLiteral("选择..."), this);
     auto* fileRow = new QHBoxLayout();
-    fileRow->addWidget(new QLabel(m_spec.fileLabel, this));
+    fileRow->addWidget(new QLabel(m_layout.fileLabel, this));
     fileRow->addWidget(m_fileName, 1);
     fileRow->addWidget(m_choose);
 
@@ -96,7 +98,7 @@ void ImportDialog::buildControls() {
         m_perGroup->setValue(import::kMinPerGroup);
         m_perGroup->setSingleStep(1);
         sheetRow->addSpacing(12);
-        sheetRow->addWidget(new QLabel(m_spec.perGroupLabel, this));
+        sheetRow->addWidget(new QLabel(m_layout.perGroupLabel, this));
         sheetRow->addWidget(m_perGroup);
     } else {
         sheetRow->addSpacing(12);
@@ -113,11 +115,11 @@ void ImportDialog::buildControls() {
     hintRow->addWidget(new QLabel(import::mappingInstruction(), this), 1);
 
     auto* mappingRow = new QHBoxLayout();
-    for (size_t f = 0; f < m_spec.fields.size(); ++f) {
+    for (size_t f = 0; f < m_layout.fields.size(); ++f) {
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("sComboBox%1").arg(f + 2));
         combo->setMinimumWidth(64);
-        mappingRow->addWidget(new QLabel(m_spec.fields[f].comboLabel, this));
+        mappingRow->addWidget(new QLabel(m_layout.fields[f].comboLabel, this));
         mappingRow->addWidget(combo, 1);
         m_mappings << combo;
     }
@@ -145,7 +147,7 @@ void ImportDialog::buildControls() {
     m_progress->setObjectName(QStringLiteral("sProgressBar1"));
     auto* progressLayout = new QHBoxLayout(m_progressPanel);
     progressLayout->setContentsMargins(6, 2, 6, 2);
-    progressLayout->addWidget(new QLabel(m_spec.progressCaption, m_progressPanel));
+    progressLayout->addWidget(new QLabel(m_layout.progressCaption, m_progressPanel));
     progressLayout->addWidget(m_progress, 1);
     m_progressPanel->hide();
 
@@ -277,13 +279,13 @@ void ImportDialog::importClicked() {
     const int rows = std::max(0, sheet.rowCount() - (skip ? 1 : 0));
     const std::vector<int> columns = mappedColumns();
     const import::ImportCheckResult check =
-        import::checkImport(m_spec, m_target, m_fileName->text(), rows, columns);
+        import::checkImport(m_layout, m_target, m_fileName->text(), rows, columns);
     switch (check.check) {
     case import::ImportCheck::Passed:
         break;
     case import::ImportCheck::NoFile: {
         // The word dialog into a unit points half-way down the button; the others at its top edge.
-        const bool down = m_spec.library == Library::Word && m_target == import::ImportTarget::Unit;
+        const bool down = m_layout.library == Library::Word && m_target == import::ImportTarget::Unit;
         showBalloon(m_choose, QPoint(m_choose->width() / 3, down ? m_choose->height() / 2 : 0),
                     check.message);
         return;
@@ -299,7 +301,7 @@ void ImportDialog::importClicked() {
     }
 
     import::ImportRequest request;
-    request.library = m_spec.library;
+    request.library = m_layout.library;
     request.unit = m_unit;
     request.group = m_target == import::ImportTarget::Group ? m_group : QString();
     request.perGroup = m_perGroup != nullptr ? m_perGroup->value() : import::kMinPerGroup;
@@ -337,7 +339,7 @@ void ImportDialog::importFinished() {
     m_job = nullptr;
     switch (result.status) {
     case import::ImportStatus::Done:
-        dialogs().inform(m_spec.finished);
+        dialogs().inform(m_layout.finished);
         m_progressPanel->hide();
         Q_EMIT imported();
         Q_EMIT importEnded(result.status);

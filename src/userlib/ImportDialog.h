@@ -87,7 +87,7 @@ std::vector<int> mappedColumns() const;
 // A check's balloon (title "提示：", tail up and to the left) at the point of the control.
 void showBalloon(QWidget* at, QPoint point, const QString& text);
 
-const import::ImportSpec& m_spec;
+const import::ImportSpec& m_layout;
 const import::ImportTarget m_target;
 const QString m_userFile;
 const TextCipher m_cipher;

@@ -20,9 +20,9 @@ namespace lb {
 namespace {
 
 // The search box's hint: the fields it looks into.
-QString searchHint(const UserLibrarySpec& spec) {
+QString searchHint(const UserLibrarySpec& layout) {
     QStringList captions;
-    for (const LibraryField& f : spec.fields) {
+    for (const LibraryField& f : layout.fields) {
         if (f.searchable) {
             captions << f.caption;
         }
@@ -31,16 +31,16 @@ QString searchHint(const UserLibrarySpec& spec) {
 }
 
 // Where "修改" puts the focus: a word's kanji; a sentence's meaning, the part one usually corrects.
-int editFocusField(const UserLibrarySpec& spec) {
-    return spec.library == Library::Sentence ? spec.meaningField : 0;
+int editFocusField(const UserLibrarySpec& layout) {
+    return layout.library == Library::Sentence ? layout.meaningField : 0;
 }
 
 } // namespace
 
-UserLibraryFrame::UserLibraryFrame(const UserLibrarySpec& spec, const Database& user,
+UserLibraryFrame::UserLibraryFrame(const UserLibrarySpec& layout, const Database& user,
                                    const TextCipher& cipher, QWidget* parent)
-    : QWidget(parent), m_spec(spec), m_user(user), m_cipher(cipher), m_library(user, spec, m_cipher),
-      m_model(new UserGroupModel(user, spec, m_cipher, this)) {
+    : QWidget(parent), m_layout(layout), m_user(user), m_cipher(cipher), m_library(user, layout, m_cipher),
+      m_model(new UserGroupModel(user, layout, m_cipher, this)) {
     buildControls();
     connect(&Timer1, &Timer::timeout, this, &UserLibraryFrame::Timer1Timer);
     connect(&Timer2, &Timer::timeout, this, &UserLibraryFrame::Timer2Timer);
@@ -57,10 +57,10 @@ void UserLibraryFrame::buildControls() {
     m_gridPanel->setObjectName(QStringLiteral("sPanel1"));
     m_search = new QLineEdit(m_gridPanel);
     m_search->setObjectName(QStringLiteral("SearchEdit"));
-    m_search->setPlaceholderText(searchHint(m_spec));
+    m_search->setPlaceholderText(searchHint(m_layout));
     m_search->setClearButtonEnabled(true);
     m_search->setFont(Fonts::japanese(11));
-    m_grid = new GroupGrid(m_spec, m_model, m_gridPanel);
+    m_grid = new GroupGrid(m_layout, m_model, m_gridPanel);
     auto* gridLayout = new QVBoxLayout(m_gridPanel);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(m_search);
@@ -69,11 +69,11 @@ void UserLibraryFrame::buildControls() {
     m_listPanel = new QWidget(this);
     m_listPanel->setObjectName(QStringLiteral("sPanel2"));
     m_listPanel->setFixedWidth(450);
-    m_units = new NameList({m_spec.unitCaption, QStringLiteral("sListBox1"), QStringLiteral("sSpeedButton1"),
-                            QStringLiteral("sSpeedButton2"), QStringLiteral("sSpeedButton3"),
-                            QStringLiteral("sSpeedButton12")},
+    m_units = new NameList({m_layout.unitCaption, QStringLiteral("sListBox1"),
+                            QStringLiteral("sSpeedButton1"), QStringLiteral("sSpeedButton2"),
+                            QStringLiteral("sSpeedButton3"), QStringLiteral("sSpeedButton12")},
                            m_listPanel);
-    m_groups = new NameList({m_spec.groupCaption, QStringLiteral("sListBox2"),
+    m_groups = new NameList({m_layout.groupCaption, QStringLiteral("sListBox2"),
                              QStringLiteral("sSpeedButton4"), QStringLiteral("sSpeedButton5"),
                              QStringLiteral("sSpeedButton6"), QStringLiteral("sSpeedButton13")},
                             m_listPanel);
@@ -82,7 +82,7 @@ void UserLibraryFrame::buildControls() {
     lists->addWidget(m_units);
     lists->addWidget(m_groups);
 
-    m_entry = new EntryForm(m_spec, this);
+    m_entry = new EntryForm(m_layout, this);
 
     auto* lower = new QHBoxLayout();
     lower->addWidget(m_listPanel);
@@ -253,7 +253,7 @@ void UserLibraryFrame::editClicked() {
     m_entry->setTexts(item.texts);
     EditMode = lb::EditMode::Editing;
     EditStartText = m_library.beginEdit(item);
-    m_entry->focusBox(editFocusField(m_spec));
+    m_entry->focusBox(editFocusField(m_layout));
 }
 
 void UserLibraryFrame::cancelClicked() {
@@ -457,7 +457,7 @@ void UserLibraryFrame::openImport(import::ImportTarget target) {
         return;
     }
     ImportDialog* dialog =
-        ImportDialog::make(m_spec.library, target, m_user.path(), m_cipher, unit, group, this);
+        ImportDialog::make(m_layout.library, target, m_user.path(), m_cipher, unit, group, this);
     // After an import the frame reads the unit's groups again, and with them the words.
     connect(dialog, &ImportDialog::imported, this, [this] { Timer2.start(); });
     dialog->openCentredOn(this);

@@ -35,14 +35,14 @@ class UserGroupModel;
 class UserLibraryFrame : public QWidget {
     Q_OBJECT
 public:
-    UserLibraryFrame(const UserLibrarySpec& spec, const Database& user, const TextCipher& cipher,
+    UserLibraryFrame(const UserLibrarySpec& layout, const Database& user, const TextCipher& cipher,
                      QWidget* parent = nullptr);
     ~UserLibraryFrame() override;
 
     // Starts the load chain (the frame's Start step).
     void Start();
 
-    const UserLibrarySpec& spec() const { return m_spec; }
+    const UserLibrarySpec& layout() const { return m_layout; }
     bool inEntryState() const { return m_entryState; }
     lb::EditMode editMode() const { return EditMode; }
     UserGroupModel& groupModel() const { return *m_model; }
@@ -91,7 +91,7 @@ private:
     // A failed read or write: the learner's message (the detail goes to the log).
     void report(const Problem& problem) const;
 
-    const UserLibrarySpec& m_spec;
+    const UserLibrarySpec& m_layout;
     const Database& m_user;
     TextCipher m_cipher;
     UserLibrary m_library;
