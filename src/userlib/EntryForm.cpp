@@ -63,9 +63,9 @@ EntryForm::EntryForm(const UserLibrarySpec& layout, QWidget* parent)
         buttons->addWidget(b);
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(rows, 1);
-    layout->addLayout(buttons);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(rows, 1);
+    column->addLayout(buttons);
     setWritable(false);
 }
 

@@ -160,13 +160,13 @@ void ImportDialog::buildControls() {
     footerRow->addWidget(m_import);
     footerRow->addWidget(m_cancel);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fileRow);
-    layout->addLayout(sheetRow);
-    layout->addLayout(hintRow);
-    layout->addLayout(mappingRow);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(footerRow);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(fileRow);
+    column->addLayout(sheetRow);
+    column->addLayout(hintRow);
+    column->addLayout(mappingRow);
+    column->addWidget(m_grid, 1);
+    column->addLayout(footerRow);
 
     resetMappings(0);
     connect(m_choose, &QPushButton::clicked, this, &ImportDialog::chooseFile);
@@ -316,6 +316,7 @@ void ImportDialog::importClicked() {
     m_progress->setRange(0, std::max(1, rows));
     m_progress->setValue(0);
     setImporting(true);
+    Q_EMIT importStarted();
     m_job->start();
 }
 

@@ -58,60 +58,60 @@ public:
     bool isLoading() const;
     bool isImporting() const;
     workbook::SheetLoader& loader() const { return *m_loader; }
-    import::ImportJob* job() const { return m_job;
-}
+    lb::import::ImportJob* job() const { return m_job; }
 
-Q_SIGNALS :
+Q_SIGNALS:
     // The import finished and was stored.
-    void
-    imported();
-// A chosen sheet was read into the grid, or could not be (then the grid is empty).
-void sheetShown();
-// The import ended: stored, cancelled or failed.
-void importEnded(import::ImportStatus status);
+    void imported();
+    // A chosen sheet was read into the grid, or could not be (then the grid is empty).
+    void sheetShown();
+    // An import was started: job() runs it.
+    void importStarted();
+    // The import ended: stored, cancelled or failed.
+    void importEnded(lb::import::ImportStatus status);
 
 public Q_SLOTS:
-void reject() override;
+    void reject() override;
 
 private:
-void buildControls();
-void chooseFile();         // sBitBtn1Click
-void loadSheet(int index); // sComboBox1Change and a new file
-void sheetLoaded();
-void importClicked(); // sBitBtn2Click
-void cancelClicked(); // sBitBtn3Click
-void importFinished();
-void resetMappings(int columns);
-void setImporting(bool importing);
-std::vector<int> mappedColumns() const;
-// A check's balloon (title "提示：", tail up and to the left) at the point of the control.
-void showBalloon(QWidget* at, QPoint point, const QString& text);
+    void buildControls();
+    void chooseFile();         // sBitBtn1Click
+    void loadSheet(int index); // sComboBox1Change and a new file
+    void sheetLoaded();
+    void importClicked(); // sBitBtn2Click
+    void cancelClicked(); // sBitBtn3Click
+    void importFinished();
+    void resetMappings(int columns);
+    void setImporting(bool importing);
+    std::vector<int> mappedColumns() const;
+    // A check's balloon (title "提示：", tail up and to the left) at the point of the control.
+    void showBalloon(QWidget* at, QPoint point, const QString& text);
 
-const import::ImportSpec& m_layout;
-const import::ImportTarget m_target;
-const QString m_userFile;
-const TextCipher m_cipher;
-const QString m_unit;
-const QString m_group;
+    const lb::import::ImportSpec& m_layout;
+    const lb::import::ImportTarget m_target;
+    const QString m_userFile;
+    const TextCipher m_cipher;
+    const QString m_unit;
+    const QString m_group;
 
-QLineEdit* m_fileName = nullptr;  // sEdit1
-QPushButton* m_choose = nullptr;  // sBitBtn1
-QComboBox* m_sheets = nullptr;    // sComboBox1
-QSpinBox* m_perGroup = nullptr;   // sDecimalSpinEdit1 (into a unit)
-QCheckBox* m_skipFirst = nullptr; // sCheckBox1
-QList<QComboBox*> m_mappings;     // sComboBox2..
-QTableView* m_grid = nullptr;     // sDBGrid1
-QLabel* m_footer = nullptr;
-QPushButton* m_import = nullptr;    // sBitBtn2
-QPushButton* m_cancel = nullptr;    // sBitBtn3
-QFrame* m_progressPanel = nullptr;  // sPanel6
-QProgressBar* m_progress = nullptr; // sProgressBar1
+    QLineEdit* m_fileName = nullptr;    // sEdit1
+    QPushButton* m_choose = nullptr;    // sBitBtn1
+    QComboBox* m_sheets = nullptr;      // sComboBox1
+    QSpinBox* m_perGroup = nullptr;     // sDecimalSpinEdit1 (into a unit)
+    QCheckBox* m_skipFirst = nullptr;   // sCheckBox1
+    QList<QComboBox*> m_mappings;       // sComboBox2..
+    QTableView* m_grid = nullptr;       // sDBGrid1
+    QLabel* m_footer = nullptr;         // "记录数:"
+    QPushButton* m_import = nullptr;    // sBitBtn2
+    QPushButton* m_cancel = nullptr;    // sBitBtn3
+    QFrame* m_progressPanel = nullptr;  // sPanel6
+    QProgressBar* m_progress = nullptr; // sProgressBar1
 
-workbook::SheetModel* m_model;
-std::unique_ptr<workbook::SheetLoader> m_loader;
-import::ImportJob* m_job = nullptr;
-bool m_closeWhenEnded = false;
-}; // namespace lb
+    workbook::SheetModel* m_model;
+    std::unique_ptr<workbook::SheetLoader> m_loader;
+    lb::import::ImportJob* m_job = nullptr;
+    bool m_closeWhenEnded = false;
+};
 
 // Words into the chosen unit, in groups ("单词批量导入(单元)").
 class TWordImportForm1 : public ImportDialog {

@@ -28,11 +28,11 @@ NameList::NameList(const Names& names, QWidget* parent)
     for (QPushButton* b : {m_add, m_rename, m_remove, m_import}) {
         buttons->addWidget(b);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(caption);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->addWidget(caption);
+    column->addWidget(m_list, 1);
+    column->addLayout(buttons);
     // A click or an arrow key of the learner is a choice; the frame's own changes of the row are not.
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) {

@@ -87,10 +87,10 @@ void UserLibraryFrame::buildControls() {
     auto* lower = new QHBoxLayout();
     lower->addWidget(m_listPanel);
     lower->addWidget(m_entry, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(m_gridPanel, 1);
-    layout->addLayout(lower, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(m_gridPanel, 1);
+    column->addLayout(lower, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &UserLibraryFrame::filterChanged);
     connect(m_grid, &GroupGrid::currentIdChanged, this, &UserLibraryFrame::showCurrentItem);

@@ -358,9 +358,8 @@ private Q_SLOTS:
     }
 
     // "取 消" while the import runs, after a hundred rows were written: the worker stops and rolls back, the
-    // learner is told, the library is as it was, and the dialog closes. The test holds the worker twice:
-    // with a write lock of its own at its first row, until the test listens to it, and then at the 100th
-    // row, until "取 消" has been pressed.
+    // learner is told, the library is as it was, and the dialog closes. (The test holds the worker at the
+    // 100th row until "取 消" has been pressed.)
     void cancelInTheMiddle() {
         QVERIFY(openDialog(Library::Word, false));
         lbtest::writeTextXlsx(file("many.xlsx"), "Sheet1", numberedWords(400));
@@ -368,7 +367,20 @@ private Q_SLOTS:
         dialogControl<QCheckBox>("sCheckBox1")->setChecked(true);
         mapFields({1, 2, 3, 4, 5});
         const QString before = lbtest::dumpUserFile(m_db);
-        QVERIFY(m_db.exec("BEGIN IMMEDIATE").ok());
+        QSemaphore reached, goOn;
+        int heldAt = 0;
+        connect(m_dialog, &lb::ImportDialog::importStarted, this, [&] {
+            connect(
+                m_dialog->job(), &lb::import::ImportJob::progress, m_dialog->job(),
+                [&](int done, int) {
+                    if (heldAt == 0 && done >= 100) { // on the worker
+                        heldAt = done;
+                        reached.release();
+                        goOn.acquire();
+                    }
+                },
+                Qt::DirectConnection);
+        });
         QSignalSpy ended(m_dialog, &lb::ImportDialog::importEnded);
         QPointer<lb::ImportDialog> dialog = m_dialog;
         m_dialogs->clear();
@@ -376,20 +388,6 @@ private Q_SLOTS:
         QVERIFY(m_dialog->isImporting());
         QVERIFY(dialogControl<QFrame>("sPanel6")->isVisible());
         QVERIFY(!dialogControl<QWidget>("sBitBtn2")->isEnabled());
-
-        QSemaphore reached, goOn;
-        int heldAt = 0;
-        connect(
-            m_dialog->job(), &lb::import::ImportJob::progress, m_dialog->job(),
-            [&](int done, int) {
-                if (heldAt == 0 && done >= 100) { // on the worker
-                    heldAt = done;
-                    reached.release();
-                    goOn.acquire();
-                }
-            },
-            Qt::DirectConnection);
-        QVERIFY(m_db.exec("COMMIT").ok());
         QVERIFY(reached.tryAcquire(1, 60000));
         dialogControl<QAbstractButton>("sBitBtn3")->click();
         goOn.release();
