@@ -18,13 +18,13 @@ namespace lb {
 namespace {
 
 // Sentences are typed into multi-line boxes, words into one-line edits.
-bool multiLine(const UserLibrarySpec& layout) {
+bool multiLine(const UserLibraryLayout& layout) {
     return layout.library == Library::Sentence;
 }
 
 } // namespace
 
-EntryForm::EntryForm(const UserLibrarySpec& layout, QWidget* parent)
+EntryForm::EntryForm(const UserLibraryLayout& layout, QWidget* parent)
     : QGroupBox(layout.entryCaption, parent), m_layout(layout) {
     setObjectName(QStringLiteral("EntryPanel"));
     auto* rows = new QGridLayout();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/UserLibrarySpec.h"
+#include "storage/UserLibraryLayout.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -20,7 +20,7 @@ namespace lb {
 class EntryForm : public QGroupBox {
     Q_OBJECT
 public:
-    EntryForm(const UserLibrarySpec& layout, QWidget* parent = nullptr);
+    EntryForm(const UserLibraryLayout& layout, QWidget* parent = nullptr);
 
     int fieldCount() const { return int(m_boxes.size()); }
     QWidget* box(int field) const { return m_boxes.value(field); }
@@ -47,7 +47,7 @@ protected:
 private:
     void enterPressed(int field);
 
-    const UserLibrarySpec& m_layout;
+    const UserLibraryLayout& m_layout;
     QList<QWidget*> m_boxes;
     bool m_writable = false;
     QPushButton* m_add;

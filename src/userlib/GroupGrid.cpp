@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-GroupGrid::GroupGrid(const UserLibrarySpec& layout, UserGroupModel* model, QWidget* parent)
+GroupGrid::GroupGrid(const UserLibraryLayout& layout, UserGroupModel* model, QWidget* parent)
     : QTableView(parent), m_layout(layout), m_model(model) {
     setObjectName(QStringLiteral("DBGridEh1"));
     setModel(model);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/UserLibrarySpec.h"
+#include "storage/UserLibraryLayout.h"
 
 #include <QTableView>
 
@@ -18,7 +18,7 @@ class GroupGrid : public QTableView {
 public:
     static constexpr int kWidthAllowance = 57;
 
-    GroupGrid(const UserLibrarySpec& layout, UserGroupModel* model, QWidget* parent = nullptr);
+    GroupGrid(const UserLibraryLayout& layout, UserGroupModel* model, QWidget* parent = nullptr);
 
     // The current row's ID (0: none).
     qint64 currentId() const;
@@ -37,7 +37,7 @@ protected:
 private:
     void applyWidths();
 
-    const UserLibrarySpec& m_layout;
+    const UserLibraryLayout& m_layout;
     UserGroupModel* m_model;
 };
 

@@ -39,7 +39,7 @@ QLabel* named(QLabel* label, const QString& name) {
 
 ImportDialog::ImportDialog(Library library, import::ImportTarget target, QString userFile, TextCipher cipher,
                            QString unit, QString group, QWidget* parent)
-    : QDialog(parent), m_layout(import::importSpec(library)), m_target(target),
+    : QDialog(parent), m_layout(import::importLayout(library)), m_target(target),
       m_userFile(std::move(userFile)), m_cipher(std::move(cipher)), m_unit(std::move(unit)),
       m_group(std::move(group)), m_model(new workbook::SheetModel(this)),
       m_loader(std::make_unique<workbook::SheetLoader>()) {

@@ -2,7 +2,7 @@
 
 #include "storage/TextCipher.h"
 #include "workbook/ImportEngine.h"
-#include "workbook/ImportSpec.h"
+#include "workbook/ImportLayout.h"
 
 #include <QDialog>
 #include <QList>
@@ -87,7 +87,7 @@ private:
     // A check's balloon (title "提示：", tail up and to the left) at the point of the control.
     void showBalloon(QWidget* at, QPoint point, const QString& text);
 
-    const lb::import::ImportSpec& m_layout;
+    const lb::import::ImportLayout& m_layout;
     const lb::import::ImportTarget m_target;
     const QString m_userFile;
     const TextCipher m_cipher;

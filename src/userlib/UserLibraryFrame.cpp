@@ -20,7 +20,7 @@ namespace lb {
 namespace {
 
 // The search box's hint: the fields it looks into.
-QString searchHint(const UserLibrarySpec& layout) {
+QString searchHint(const UserLibraryLayout& layout) {
     QStringList captions;
     for (const LibraryField& f : layout.fields) {
         if (f.searchable) {
@@ -31,13 +31,13 @@ QString searchHint(const UserLibrarySpec& layout) {
 }
 
 // Where "修改" puts the focus: a word's kanji; a sentence's meaning, the part one usually corrects.
-int editFocusField(const UserLibrarySpec& layout) {
+int editFocusField(const UserLibraryLayout& layout) {
     return layout.library == Library::Sentence ? layout.meaningField : 0;
 }
 
 } // namespace
 
-UserLibraryFrame::UserLibraryFrame(const UserLibrarySpec& layout, const Database& user,
+UserLibraryFrame::UserLibraryFrame(const UserLibraryLayout& layout, const Database& user,
                                    const TextCipher& cipher, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_user(user), m_cipher(cipher), m_library(user, layout, m_cipher),
       m_model(new UserGroupModel(user, layout, m_cipher, this)) {

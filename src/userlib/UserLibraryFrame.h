@@ -22,7 +22,7 @@ class NameList;
 class UserGroupModel;
 
 // The learner's own word library ("用户单词") and sentence library ("用户句子"), one frame for both: what
-// differs is the library's table (UserLibrarySpec). Above, the grid of the chosen group's items with a
+// differs is the library's table (UserLibraryLayout). Above, the grid of the chosen group's items with a
 // search box that filters them as the learner types; below, the units and the groups of the chosen unit,
 // each list with "增加" "改名" "删除" "导入", and the entry form with "增加" "修改" "删除" "保存" "放弃".
 //
@@ -35,14 +35,14 @@ class UserGroupModel;
 class UserLibraryFrame : public QWidget {
     Q_OBJECT
 public:
-    UserLibraryFrame(const UserLibrarySpec& layout, const Database& user, const TextCipher& cipher,
+    UserLibraryFrame(const UserLibraryLayout& layout, const Database& user, const TextCipher& cipher,
                      QWidget* parent = nullptr);
     ~UserLibraryFrame() override;
 
     // Starts the load chain (the frame's Start step).
     void Start();
 
-    const UserLibrarySpec& layout() const { return m_layout; }
+    const UserLibraryLayout& layout() const { return m_layout; }
     bool inEntryState() const { return m_entryState; }
     lb::EditMode editMode() const { return EditMode; }
     UserGroupModel& groupModel() const { return *m_model; }
@@ -91,7 +91,7 @@ private:
     // A failed read or write: the learner's message (the detail goes to the log).
     void report(const Problem& problem) const;
 
-    const UserLibrarySpec& m_layout;
+    const UserLibraryLayout& m_layout;
     const Database& m_user;
     TextCipher m_cipher;
     UserLibrary m_library;

@@ -58,7 +58,7 @@ protected:
         return library == lb::Library::Word ? wordCipher() : sentenceCipher();
     }
     lb::UserLibrary store(lb::Library library) const {
-        return lb::UserLibrary(m_db, lb::userLibrarySpec(library), cipherOf(library));
+        return lb::UserLibrary(m_db, lb::userLibraryLayout(library), cipherOf(library));
     }
 
     // A unit with its groups (own names, after the first group "第1组" every unit gets) and items.
@@ -94,7 +94,7 @@ protected:
     // The frame of the library on the user file, shown and started, its load chain run.
     lb::UserLibraryFrame& openFrame(lb::Library library) {
         m_frame =
-            std::make_unique<lb::UserLibraryFrame>(lb::userLibrarySpec(library), m_db, cipherOf(library));
+            std::make_unique<lb::UserLibraryFrame>(lb::userLibraryLayout(library), m_db, cipherOf(library));
         m_frame->resize(1000, 640);
         m_frame->show();
         m_frame->Start();
