@@ -13,7 +13,7 @@
 #include "storage/UserGroupModel.h"
 #include "ui/ScriptedDialogs.h"
 #include "userlib/ImportDialog.h"
-#include "userlib/UserLibraryFrame.h"
+#include "userlib/UserLibraryView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -85,7 +85,7 @@ void benchFrame(const QDir& dir, int runs) {
         QElapsedTimer all;
         all.start();
         const double cpu0 = threadCpuMs();
-        auto frame = std::make_unique<lb::UserLibraryFrame>(lb::userWordLibrary(), db, wordKey());
+        auto frame = std::make_unique<lb::UserLibraryView>(lb::userWordLibrary(), db, wordKey());
         frame->resize(1010, 640);
         frame->show();
         frame->Start();

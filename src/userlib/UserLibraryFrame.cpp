@@ -1,466 +1,63 @@
 #include "userlib/UserLibraryFrame.h"
 
-#include "storage/UserGroupModel.h"
-#include "ui/BalloonHint.h"
+#include "shell/FrameRegistry.h"
+#include "shell/StudyContext.h"
+#include "storage/DatabaseSet.h"
+#include "storage/InstallSettings.h"
 #include "ui/Dialogs.h"
-#include "ui/Fonts.h"
-#include "userlib/EntryForm.h"
-#include "userlib/GroupGrid.h"
-#include "userlib/ImportDialog.h"
-#include "userlib/NameList.h"
+#include "userlib/UserLibraryView.h"
 
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lb {
 
-namespace {
-
-// The search box's hint: the fields it looks into.
-QString searchHint(const UserLibraryLayout& layout) {
-    QStringList captions;
-    for (const LibraryField& f : layout.fields) {
-        if (f.searchable) {
-            captions << f.caption;
-        }
-    }
-    return QStringLiteral("查找：输入%1中的文字").arg(captions.join(u'、'));
-}
-
-// Where "修改" puts the focus: a word's kanji; a sentence's meaning, the part one usually corrects.
-int editFocusField(const UserLibraryLayout& layout) {
-    return layout.library == Library::Sentence ? layout.meaningField : 0;
-}
-
-} // namespace
-
-UserLibraryFrame::UserLibraryFrame(const UserLibraryLayout& layout, const Database& user,
-                                   const TextCipher& cipher, QWidget* parent)
-    : QWidget(parent), m_layout(layout), m_user(user), m_cipher(cipher), m_library(user, layout, m_cipher),
-      m_model(new UserGroupModel(user, layout, m_cipher, this)) {
-    buildControls();
-    connect(&Timer1, &Timer::timeout, this, &UserLibraryFrame::Timer1Timer);
-    connect(&Timer2, &Timer::timeout, this, &UserLibraryFrame::Timer2Timer);
-    connect(&Timer3, &Timer::timeout, this, &UserLibraryFrame::Timer3Timer);
-    updateButtons();
-}
-
-UserLibraryFrame::~UserLibraryFrame() {
-    BalloonHint::shared().hideHint();
-}
-
-void UserLibraryFrame::buildControls() {
-    m_gridPanel = new QWidget(this);
-    m_gridPanel->setObjectName(QStringLiteral("sPanel1"));
-    m_search = new QLineEdit(m_gridPanel);
-    m_search->setObjectName(QStringLiteral("SearchEdit"));
-    m_search->setPlaceholderText(searchHint(m_layout));
-    m_search->setClearButtonEnabled(true);
-    m_search->setFont(Fonts::japanese(11));
-    m_grid = new GroupGrid(m_layout, m_model, m_gridPanel);
-    auto* gridLayout = new QVBoxLayout(m_gridPanel);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(m_search);
-    gridLayout->addWidget(m_grid, 1);
-
-    m_listPanel = new QWidget(this);
-    m_listPanel->setObjectName(QStringLiteral("sPanel2"));
-    m_listPanel->setFixedWidth(450);
-    m_units = new NameList({m_layout.unitCaption, QStringLiteral("sListBox1"),
-                            QStringLiteral("sSpeedButton1"), QStringLiteral("sSpeedButton2"),
-                            QStringLiteral("sSpeedButton3"), QStringLiteral("sSpeedButton12")},
-                           m_listPanel);
-    m_groups = new NameList({m_layout.groupCaption, QStringLiteral("sListBox2"),
-                             QStringLiteral("sSpeedButton4"), QStringLiteral("sSpeedButton5"),
-                             QStringLiteral("sSpeedButton6"), QStringLiteral("sSpeedButton13")},
-                            m_listPanel);
-    auto* lists = new QHBoxLayout(m_listPanel);
-    lists->setContentsMargins(0, 0, 0, 0);
-    lists->addWidget(m_units);
-    lists->addWidget(m_groups);
-
-    m_entry = new EntryForm(m_layout, this);
-
-    auto* lower = new QHBoxLayout();
-    lower->addWidget(m_listPanel);
-    lower->addWidget(m_entry, 1);
+UserLibraryFrame::UserLibraryFrame(const QString& componentName, const UserLibraryLayout& layout,
+                                   StudyContext& context, QWidget* parent)
+    : StudyFrame(componentName, context, parent), m_layout(layout) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(m_gridPanel, 1);
-    column->addLayout(lower, 1);
-
-    connect(m_search, &QLineEdit::textChanged, this, &UserLibraryFrame::filterChanged);
-    connect(m_grid, &GroupGrid::currentIdChanged, this, &UserLibraryFrame::showCurrentItem);
-    connect(m_units, &NameList::chosen, this, [this] { Timer2.start(); });
-    connect(m_groups, &NameList::chosen, this, [this] { Timer3.start(); });
-
-    connect(m_entry->addButton(), &QPushButton::clicked, this, &UserLibraryFrame::addClicked);
-    connect(m_entry->editButton(), &QPushButton::clicked, this, &UserLibraryFrame::editClicked);
-    connect(m_entry->deleteButton(), &QPushButton::clicked, this, &UserLibraryFrame::deleteClicked);
-    connect(m_entry->saveButton(), &QPushButton::clicked, this, &UserLibraryFrame::saveClicked);
-    connect(m_entry->cancelButton(), &QPushButton::clicked, this, &UserLibraryFrame::cancelClicked);
-
-    connect(m_units->addButton(), &QPushButton::clicked, this, &UserLibraryFrame::addUnit);
-    connect(m_units->renameButton(), &QPushButton::clicked, this, &UserLibraryFrame::renameUnit);
-    connect(m_units->removeButton(), &QPushButton::clicked, this, &UserLibraryFrame::deleteUnit);
-    connect(m_units->importButton(), &QPushButton::clicked, this,
-            [this] { openImport(import::ImportTarget::Unit); });
-    connect(m_groups->addButton(), &QPushButton::clicked, this, &UserLibraryFrame::addGroup);
-    connect(m_groups->renameButton(), &QPushButton::clicked, this, &UserLibraryFrame::renameGroup);
-    connect(m_groups->removeButton(), &QPushButton::clicked, this, &UserLibraryFrame::deleteGroup);
-    connect(m_groups->importButton(), &QPushButton::clicked, this,
-            [this] { openImport(import::ImportTarget::Group); });
+    column->setContentsMargins(0, 0, 0, 0);
 }
 
 void UserLibraryFrame::Start() {
-    setEntryState(false);
-    Timer1.start();
-}
-
-QString UserLibraryFrame::currentUnit() const {
-    return m_units->currentName();
-}
-
-QString UserLibraryFrame::currentGroup() const {
-    return m_groups->currentName();
-}
-
-void UserLibraryFrame::report(const Problem& problem) const {
-    if (!problem.detail.isEmpty()) {
-        qWarning("user library: %s", qUtf8Printable(problem.detail));
-    }
-    dialogs().warn(problem.message);
-}
-
-// ---- the load chain
-
-void UserLibraryFrame::Timer1Timer() {
-    Timer1.stop();
-    Outcome<QStringList> units = m_library.units();
-    if (!units) {
-        report(units.problem());
+    if (m_view) {
         return;
     }
-    if (units->isEmpty()) {
-        return; // the lists stay as they are; the learner can add a unit
-    }
-    m_units->setNames(*units);
-    m_units->choose(0);
-    updateButtons();
-    Timer2.start();
-}
-
-void UserLibraryFrame::Timer2Timer() {
-    Timer2.stop();
-    Outcome<QStringList> groups = m_library.groups(currentUnit());
-    if (!groups) {
-        report(groups.problem());
+    const InstallSettingsResult install = readInstallSettings();
+    const QString key =
+        m_layout.library == lb::Library::Word ? install.values.wordKey : install.values.sentenceKey;
+    if (key.isEmpty()) {
+        context().dialogs().warn(install.error.isEmpty()
+                                     ? QStringLiteral("用户库文字的密钥没有设置，无法打开用户库。")
+                                     : install.error);
         return;
     }
-    // A unit without groups shows none, rather than the groups of the unit chosen before it: a word saved
-    // there would go into another unit's group.
-    m_groups->setNames(*groups);
-    if (groups->isEmpty()) {
-        Timer3Timer();
+    QString error;
+    Database* user = context().databases().connect(QStringLiteral("User_Data"), &error);
+    if (user == nullptr) {
+        qWarning("user library: %s", qUtf8Printable(error));
+        context().dialogs().warn(
+            QStringLiteral("用户库文件无法打开，可能已经损坏，请用“恢复”找回备份或重新安装『灵鸟日语』软件。"));
         return;
     }
-    m_groups->choose(0);
-    updateButtons();
-    Timer3.start();
+    m_view = new UserLibraryView(m_layout, *user, TextCipher(key.toLatin1()), this);
+    layout()->addWidget(m_view);
+    m_view->Start();
 }
 
-void UserLibraryFrame::Timer3Timer() {
-    Timer3.stop();
-    if (Outcome<> read = m_model->setGroup(currentGroup()); !read) {
-        report(read.problem());
-    }
-    m_grid->selectRow(0);
-    showCurrentItem();
-    updateButtons();
+void UserLibraryFrame::closeFrame() {
+    // The view reads the connection the shell closes next: it goes first.
+    delete m_view;
 }
 
-void UserLibraryFrame::showCurrentItem() {
-    if (m_model->rowCount() == 0) {
-        m_entry->clear();
-    } else if (!m_entryState) {
-        const QModelIndex current = m_grid->currentIndex();
-        m_entry->setTexts(current.isValid() ? m_model->itemAt(current.row()).texts : QStringList());
-    }
-    updateButtons();
-}
+TUserWordFrame::TUserWordFrame(StudyContext& context, QWidget* parent)
+    : UserLibraryFrame(QStringLiteral("UserWordFrame"), userWordLibrary(), context, parent) {}
 
-void UserLibraryFrame::filterChanged(const QString& text) {
-    const qint64 shown = m_grid->currentId();
-    m_model->setFilter(text);
-    if (!m_grid->selectId(shown)) {
-        m_grid->selectRow(0);
-    }
-    showCurrentItem();
-}
+TUserSentenceFrame::TUserSentenceFrame(StudyContext& context, QWidget* parent)
+    : UserLibraryFrame(QStringLiteral("UserSentenceFrame"), userSentenceLibrary(), context, parent) {}
 
-// ---- browse and entry states
-
-void UserLibraryFrame::updateButtons() {
-    const bool hasUnit = !currentUnit().isEmpty();
-    const bool hasGroup = !currentGroup().isEmpty();
-    const bool hasItem = m_grid->currentId() != 0;
-    m_entry->addButton()->setEnabled(!m_entryState && hasGroup);
-    m_entry->editButton()->setEnabled(!m_entryState && hasItem);
-    m_entry->deleteButton()->setEnabled(!m_entryState && hasItem);
-    m_entry->saveButton()->setEnabled(m_entryState);
-    m_entry->cancelButton()->setEnabled(m_entryState);
-    m_units->renameButton()->setEnabled(hasUnit);
-    m_units->removeButton()->setEnabled(m_units->count() > 1);
-    m_units->importButton()->setEnabled(hasUnit);
-    m_groups->addButton()->setEnabled(hasUnit);
-    m_groups->renameButton()->setEnabled(hasGroup);
-    m_groups->removeButton()->setEnabled(hasGroup);
-    m_groups->importButton()->setEnabled(hasGroup);
-}
-
-void UserLibraryFrame::setEntryState(bool entry) {
-    m_entryState = entry;
-    m_gridPanel->setEnabled(!entry);
-    m_listPanel->setEnabled(!entry);
-    m_entry->setWritable(entry);
-    if (!entry) {
-        BalloonHint::shared().hideHint();
-    }
-    updateButtons();
-}
-
-void UserLibraryFrame::addClicked() {
-    if (currentGroup().isEmpty()) {
-        return;
-    }
-    setEntryState(true);
-    m_entry->clear();
-    EditMode = lb::EditMode::Adding;
-    EditStartText = {};
-    m_entry->focusBox(0);
-}
-
-void UserLibraryFrame::editClicked() {
-    const QModelIndex current = m_grid->currentIndex();
-    if (!current.isValid()) {
-        return;
-    }
-    const UserItem item = m_model->itemAt(current.row());
-    setEntryState(true);
-    m_entry->setTexts(item.texts);
-    EditMode = lb::EditMode::Editing;
-    EditStartText = m_library.beginEdit(item);
-    m_entry->focusBox(editFocusField(m_layout));
-}
-
-void UserLibraryFrame::cancelClicked() {
-    setEntryState(false);
-    m_entry->clear();
-    // Back on the group's last row, as after any entry that was not stored.
-    m_grid->selectRow(m_model->rowCount() - 1);
-    showCurrentItem();
-    m_entry->focusBox(0);
-}
-
-void UserLibraryFrame::saveClicked() {
-    const QString unit = currentUnit();
-    const QString group = currentGroup();
-    Outcome<SavePlan> plan = m_library.planSave(EditMode, group, m_entry->texts(), EditStartText);
-    if (!plan) {
-        report(plan.problem());
-        return;
-    }
-    if (!plan->check.passed()) {
-        m_entry->focusBox(plan->check.focusField);
-        if (!plan->check.balloon.isEmpty()) {
-            m_entry->showBalloon(plan->check.focusField, plan->check.balloon);
-        }
-        return;
-    }
-    if (plan->askDuplicate && !dialogs().ask(plan->question)) {
-        return; // still in the entry state, with what was typed
-    }
-    if (EditMode == lb::EditMode::Adding) {
-        Outcome<qint64> added = m_library.addItem(unit, group, plan->texts);
-        if (!added) {
-            report(added.problem());
-            return;
-        }
-        showSaved(*added, true);
-    } else {
-        if (Outcome<> updated = m_library.updateItem(EditStartText.id, unit, group, plan->texts); !updated) {
-            report(updated.problem());
-            return;
-        }
-        showSaved(EditStartText.id, false);
-    }
-    m_entry->addButton()->setFocus(Qt::OtherFocusReason);
-}
-
-void UserLibraryFrame::showSaved(qint64 id, bool added) {
-    setEntryState(false);
-    if (added) {
-        if (Outcome<> read = m_model->reload(); !read) {
-            report(read.problem());
-        }
-    } else {
-        m_model->refreshRow(id);
-    }
-    if (!m_grid->selectId(id) && !m_model->filter().isEmpty()) {
-        m_search->clear(); // the saved row does not match the search: show the whole group again
-        m_grid->selectId(id);
-    }
-    showCurrentItem();
-}
-
-void UserLibraryFrame::deleteClicked() {
-    const QModelIndex current = m_grid->currentIndex();
-    if (!current.isValid() || !dialogs().ask(userlib::deleteItemQuestion())) {
-        return;
-    }
-    const int row = current.row();
-    if (Outcome<> deleted = m_library.deleteItem(m_model->idAt(row)); !deleted) {
-        report(deleted.problem());
-        return;
-    }
-    if (Outcome<> read = m_model->reload(); !read) {
-        report(read.problem());
-    }
-    m_grid->selectRow(row); // the next row, or the new last one
-    showCurrentItem();
-}
-
-// ---- units and groups
-
-std::optional<NameChange>
-UserLibraryFrame::askForName(const userlib::Prompt& prompt,
-                             const std::function<Outcome<NameChange>(const QString&)>& change) {
-    for (;;) {
-        const std::optional<QString> name = dialogs().prompt(prompt.caption, prompt.label, QString());
-        if (!name) {
-            return std::nullopt;
-        }
-        Outcome<NameChange> result = change(*name);
-        if (!result) {
-            report(result.problem());
-            return std::nullopt;
-        }
-        if (!result->message.isEmpty()) {
-            dialogs().inform(result->message);
-        }
-        if (!result->reprompt()) {
-            return result->done() ? std::optional<NameChange>(*result) : std::nullopt;
-        }
-    }
-}
-
-bool UserLibraryFrame::confirmDelete(const QString& name, const std::function<Outcome<NameChange>()>& change,
-                                     NameChange& done) {
-    if (name.isEmpty() || !dialogs().ask(userlib::deleteUnitOrGroupQuestion(name))) {
-        return false;
-    }
-    Outcome<NameChange> result = change();
-    if (!result) {
-        report(result.problem());
-        return false;
-    }
-    if (!result->done()) {
-        dialogs().inform(result->message);
-        return false;
-    }
-    done = *result;
-    return true;
-}
-
-void UserLibraryFrame::addUnit() {
-    if (const auto change = askForName(userlib::addUnitPrompt(),
-                                       [this](const QString& name) { return m_library.addUnit(name); })) {
-        m_units->appendAndChoose(change->name);
-        updateButtons();
-        Timer2.start();
-    }
-}
-
-void UserLibraryFrame::renameUnit() {
-    const QString old = currentUnit();
-    if (old.isEmpty()) {
-        return;
-    }
-    if (const auto change = askForName(userlib::renameUnitPrompt(), [&](const QString& name) {
-            return m_library.renameUnit(old, name);
-        })) {
-        m_units->replaceChosen(change->name);
-        Timer2.start();
-    }
-}
-
-void UserLibraryFrame::deleteUnit() {
-    const QString unit = currentUnit();
-    NameChange done;
-    if (confirmDelete(
-            unit, [&] { return m_library.deleteUnit(unit); }, done)) {
-        m_groups->clear();
-        m_units->removeChosen();
-        updateButtons();
-        Timer2.start();
-    }
-}
-
-void UserLibraryFrame::addGroup() {
-    const QString unit = currentUnit();
-    if (unit.isEmpty()) {
-        return;
-    }
-    if (const auto change = askForName(userlib::addGroupPrompt(),
-                                       [&](const QString& name) { return m_library.addGroup(unit, name); })) {
-        m_groups->appendAndChoose(change->name);
-        updateButtons();
-        Timer3.start();
-    }
-}
-
-void UserLibraryFrame::renameGroup() {
-    const QString unit = currentUnit();
-    const QString old = currentGroup();
-    if (old.isEmpty()) {
-        return;
-    }
-    if (const auto change = askForName(userlib::renameGroupPrompt(), [&](const QString& name) {
-            return m_library.renameGroup(unit, old, name);
-        })) {
-        m_groups->replaceChosen(change->name);
-        Timer3.start();
-    }
-}
-
-void UserLibraryFrame::deleteGroup() {
-    const QString unit = currentUnit();
-    const QString group = currentGroup();
-    NameChange done;
-    if (confirmDelete(
-            group, [&] { return m_library.deleteGroup(unit, group); }, done)) {
-        if (!done.groupKept) { // the unit's only group stays, emptied
-            m_groups->removeChosen();
-        }
-        updateButtons();
-        Timer3.start();
-    }
-}
-
-void UserLibraryFrame::openImport(import::ImportTarget target) {
-    const QString unit = currentUnit();
-    const QString group = target == import::ImportTarget::Group ? currentGroup() : QString();
-    if (unit.isEmpty() || (target == import::ImportTarget::Group && group.isEmpty())) {
-        return;
-    }
-    ImportDialog* dialog =
-        ImportDialog::make(m_layout.library, target, m_user.path(), m_cipher, unit, group, this);
-    // After an import the frame reads the unit's groups again, and with them the words.
-    connect(dialog, &ImportDialog::imported, this, [this] { Timer2.start(); });
-    dialog->openCentredOn(this);
+void registerUserLibraryFrames(FrameRegistry& registry) {
+    registry.add<TUserWordFrame>(QStringLiteral("UserWordFrame"));
+    registry.add<TUserSentenceFrame>(QStringLiteral("UserSentenceFrame"));
 }
 
 } // namespace lb

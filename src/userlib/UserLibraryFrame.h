@@ -1,114 +1,52 @@
 #pragma once
 
-#include "base/Clock.h"
-#include "storage/TextCipher.h"
-#include "storage/UserLibrary.h"
-#include "workbook/ImportEngine.h"
+#include "shell/StudyFrame.h"
+#include "storage/UserLibraryLayout.h"
 
-#include <QWidget>
-
-#include <functional>
-#include <memory>
-#include <optional>
-
-class QLineEdit;
-class QPushButton;
+#include <QPointer>
 
 namespace lb {
 
-class EntryForm;
-class GroupGrid;
-class NameList;
-class UserGroupModel;
+class UserLibraryView;
 
-// The learner's own word library ("用户单词") and sentence library ("用户句子"), one frame for both: what
-// differs is the library's table (UserLibraryLayout). Above, the grid of the chosen group's items with a
-// search box that filters them as the learner types; below, the units and the groups of the chosen unit,
-// each list with "增加" "改名" "删除" "导入", and the entry form with "增加" "修改" "删除" "保存" "放弃".
-//
-// The load chain is three one-shot timers: Timer1 reads the units and chooses the first, Timer2 the chosen
-// unit's groups and chooses the first, Timer3 the chosen group's items. In the browse state the grid and the
-// lists are usable and the entry form is read-only, showing the current item; "增加" and "修改" put the frame
-// into the entry state (only "保存" and "放弃" usable) until a save succeeds or "放弃" is pressed. Every
-// change goes through UserLibrary (one transaction each, bound values only), and every failure is a
-// message that says nothing was changed.
-class UserLibraryFrame : public QWidget {
+// The study frame of a learner's library: opens the library file ("User_Data") and the library's key when
+// it starts and shows the library's view on them. A library that cannot be opened (no file, a damaged
+// file, no key in the installation settings) is told once and the frame stays empty: nothing is written.
+// Closed, it lets go of the view before the shell disconnects "User_Data" (the module's close step).
+class UserLibraryFrame : public StudyFrame {
     Q_OBJECT
 public:
-    UserLibraryFrame(const UserLibraryLayout& layout, const Database& user, const TextCipher& cipher,
-                     QWidget* parent = nullptr);
-    ~UserLibraryFrame() override;
+    void Start() override;
+    void closeFrame() override;
 
-    // Starts the load chain (the frame's Start step).
-    void Start();
+    // The view, once the library is open (nullptr before Start() and when it could not be opened).
+    UserLibraryView* view() const { return m_view; }
 
-    const UserLibraryLayout& layout() const { return m_layout; }
-    bool inEntryState() const { return m_entryState; }
-    lb::EditMode editMode() const { return EditMode; }
-    UserGroupModel& groupModel() const { return *m_model; }
-
-    // The three steps of the load chain, each 1 ms on the program's clock.
-    Timer Timer1{1, this};
-    Timer Timer2{1, this};
-    Timer Timer3{1, this};
+protected:
+    UserLibraryFrame(const QString& componentName, const UserLibraryLayout& layout, StudyContext& context,
+                     QWidget* parent);
 
 private:
-    void buildControls();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
-    void showCurrentItem(); // ABSQuery1AfterScroll
-    void updateButtons();
-    void setEntryState(bool entry);
-    void filterChanged(const QString& text);
-
-    void addClicked();    // sBitBtn1
-    void editClicked();   // sBitBtn2
-    void deleteClicked(); // sBitBtn3
-    void saveClicked();   // sBitBtn4
-    void cancelClicked(); // sBitBtn5
-    // Shows the saved row: the group read again, the row made current (the filter cleared when it hides it).
-    void showSaved(qint64 id, bool added);
-
-    // Asks for a name until the store takes it, refuses it for good, or the learner cancels; a taken name
-    // is told and asked again. The change made, or nothing.
-    std::optional<NameChange> askForName(const userlib::Prompt& prompt,
-                                         const std::function<Outcome<NameChange>(const QString&)>& change);
-    // Asks the delete question for the unit or group and makes the change; false when it is not made (No,
-    // a refusal or a failure, each told).
-    bool confirmDelete(const QString& name, const std::function<Outcome<NameChange>()>& change,
-                       NameChange& done);
-    void addUnit();                               // sSpeedButton1
-    void renameUnit();                            // sSpeedButton2
-    void deleteUnit();                            // sSpeedButton3
-    void addGroup();                              // sSpeedButton4
-    void renameGroup();                           // sSpeedButton5
-    void deleteGroup();                           // sSpeedButton6
-    void openImport(import::ImportTarget target); // sSpeedButton12, sSpeedButton13
-
-    QString currentUnit() const;
-    QString currentGroup() const;
-    // A failed read or write: the learner's message (the detail goes to the log).
-    void report(const Problem& problem) const;
-
     const UserLibraryLayout& m_layout;
-    const Database& m_user;
-    TextCipher m_cipher;
-    UserLibrary m_library;
-    UserGroupModel* m_model;
-
-    QWidget* m_gridPanel = nullptr; // sPanel1: the search box and the grid
-    QLineEdit* m_search = nullptr;
-    GroupGrid* m_grid = nullptr;
-    QWidget* m_listPanel = nullptr;
-    NameList* m_units = nullptr;
-    NameList* m_groups = nullptr;
-    EntryForm* m_entry = nullptr;
-
-    bool m_entryState = false;
-    lb::EditMode EditMode = lb::EditMode::Adding;
-    // What editing remembered when it began: the row and its duplicate key (see EditStart).
-    EditStart EditStartText;
+    QPointer<UserLibraryView> m_view;
 };
+
+// "用户单词"
+class TUserWordFrame final : public UserLibraryFrame {
+    Q_OBJECT
+public:
+    TUserWordFrame(StudyContext& context, QWidget* parent);
+};
+
+// "用户句子"
+class TUserSentenceFrame final : public UserLibraryFrame {
+    Q_OBJECT
+public:
+    TUserSentenceFrame(StudyContext& context, QWidget* parent);
+};
+
+class FrameRegistry;
+// Registers "UserWordFrame" and "UserSentenceFrame".
+void registerUserLibraryFrames(FrameRegistry& registry);
 
 } // namespace lb

@@ -11,7 +11,7 @@
 #include "storage/UserGroupModel.h"
 #include "ui/BalloonHint.h"
 #include "ui/ScriptedDialogs.h"
-#include "userlib/UserLibraryFrame.h"
+#include "userlib/UserLibraryView.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ class UserlibTest : public UserFileTest {
 protected:
     std::unique_ptr<lb::ManualClock> m_clock;
     std::unique_ptr<lb::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<lb::UserLibraryFrame> m_frame;
+    std::unique_ptr<lb::UserLibraryView> m_frame;
 
     // Call from init() and cleanup().
     void setUpWorld() {
@@ -92,9 +92,9 @@ protected:
     }
 
     // The frame of the library on the user file, shown and started, its load chain run.
-    lb::UserLibraryFrame& openFrame(lb::Library library) {
+    lb::UserLibraryView& openFrame(lb::Library library) {
         m_frame =
-            std::make_unique<lb::UserLibraryFrame>(lb::userLibraryLayout(library), m_db, cipherOf(library));
+            std::make_unique<lb::UserLibraryView>(lb::userLibraryLayout(library), m_db, cipherOf(library));
         m_frame->resize(1000, 640);
         m_frame->show();
         m_frame->Start();
