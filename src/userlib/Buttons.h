@@ -10,6 +10,8 @@ inline QPushButton* formButton(const QString& objectName, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
     b->setAutoDefault(false);
+    // Two-character captions: narrow enough that the lists and the entry form fit a small work area.
+    b->setMinimumWidth(44);
     return b;
 }
 

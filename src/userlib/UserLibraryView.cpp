@@ -68,7 +68,6 @@ void UserLibraryView::buildControls() {
 
     m_listPanel = new QWidget(this);
     m_listPanel->setObjectName(QStringLiteral("sPanel2"));
-    m_listPanel->setFixedWidth(450);
     m_units = new NameList({m_layout.unitCaption, QStringLiteral("sListBox1"),
                             QStringLiteral("sSpeedButton1"), QStringLiteral("sSpeedButton2"),
                             QStringLiteral("sSpeedButton3"), QStringLiteral("sSpeedButton12")},
@@ -85,8 +84,9 @@ void UserLibraryView::buildControls() {
     m_entry = new EntryForm(m_layout, this);
 
     auto* lower = new QHBoxLayout();
-    lower->addWidget(m_listPanel);
-    lower->addWidget(m_entry, 1);
+    // The lists take a little more than half the width the frame is given; the entry form the rest.
+    lower->addWidget(m_listPanel, 5);
+    lower->addWidget(m_entry, 4);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(m_gridPanel, 1);
