@@ -7,6 +7,7 @@
 //  2. a 5,000-word group in the grid model: opening it, paging through it end to end, filtering it as a
 //     learner types.
 // Usage: bench_userdata [runs]   (needs the sqlite3 program on the PATH for the ratio)
+#include "UserDataBench.h"
 #include "storage/CourseSchema.h"
 #include "storage/Database.h"
 #include "storage/UserGroupModel.h"
@@ -37,140 +38,14 @@
 
 namespace {
 
-const lb::TextCipher& wordKey() {
-    static const lb::TextCipher cipher(QByteArrayView("bench-word-key"));
-    return cipher;
-}
+using namespace benchdata;
 
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Processor time, which a machine busy with other work disturbs less than the wall clock: this process's,
-// and that of its finished child processes.
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+// Processor time of this process's finished child processes.
 double childrenCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-struct Samples {
-    std::vector<double> values;
-    void add(double v) { values.push_back(v); }
-    double median() const {
-        std::vector<double> s = values;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
-};
-
-QString statusLine(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key)) {
-            return QString::fromLatin1(line.mid(qstrlen(key))).simplified();
-        }
-    }
-    return {};
-}
-
-// A word of realistic length for row i.
-QStringList wordRow(int i) {
-    static const QStringList kanji = {"学生", "先生", "図書館", "勉強", "日本語", "大学", "病院", "新聞"};
-    static const QStringList kana = {"がくせい", "せんせい", "としょかん", "べんきょう",
-                                     "にほんご", "だいがく", "びょういん", "しんぶん"};
-    static const QStringList roman = {"gakusei", "sensei",  "toshokan", "benkyou",
-                                      "nihongo", "daigaku", "byouin",   "shinbun"};
-    static const QStringList meaning = {"学生", "老师", "图书馆", "学习", "日语", "大学", "医院", "报纸"};
-    const int k = i % int(kanji.size());
-    return {kanji[k] + QString::number(i), kana[k], roman[k] + QString::number(i), QStringLiteral("名"),
-            meaning[k] + QStringLiteral("；") + meaning[(k + 3) % meaning.size()] + QString::number(i)};
-}
-
-bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts) {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate)) {
-        return false;
-    }
-    for (const auto& [name, bytes] : parts) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(bytes) != bytes.size()) {
-            return false;
-        }
-        file.close();
-    }
-    zip.close();
-    return zip.getZipError() == 0;
-}
-
-// The rows as a spreadsheet program writes them: a header, then every text in the shared-strings part.
-bool writeWorkbooks(const QString& xlsx, const QString& csv, int rows) {
-    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"" + main + "\">";
-    QByteArray sheet =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>";
-    QByteArray text = "HanZhi,JiaMing,Roman,CiXing,CiYi\n";
-    int shared = 0;
-    for (int r = 0; r <= rows; ++r) {
-        const QStringList cells =
-            r == 0 ? QStringList{"漢字", "仮名", "ローマ字", "品詞", "意味"} : wordRow(r);
-        sheet += "<row r=\"" + QByteArray::number(r + 1) + "\">";
-        for (int c = 0; c < cells.size(); ++c) {
-            sst += "<si><t>" + cells[c].toUtf8() + "</t></si>";
-            sheet += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r + 1) + "\" t=\"s\"><v>" +
-                     QByteArray::number(shared++) + "</v></c>";
-        }
-        sheet += "</row>";
-        if (r > 0) {
-            text += cells.join(u',').toUtf8() + '\n';
-        }
-    }
-    sst += "</sst>";
-    sheet += "</sheetData></worksheet>";
-    const bool zipped = writeZip(
-        xlsx,
-        {{"[Content_Types].xml",
-          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-          "content-types\"><Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
-         {"_rels/.rels",
-          "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-          "relationships\"><Relationship Id=\"rId1\" Type=\"" +
-              rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {"xl/workbook.xml",
-          "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-              "\"><sheets><sheet name=\"单词\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<?xml version=\"1.0\"?><Relationships "
-          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"rId1\" Type=\"" +
-              rel +
-              "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-              "<Relationship Id=\"rId2\" Type=\"" +
-              rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-         {"xl/worksheets/sheet1.xml", sheet},
-         {"xl/sharedStrings.xml", sst}});
-    QFile out(csv);
-    return zipped && out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
-}
-
-bool makeUserFile(const QString& path, const QString& unit) {
-    QFile::remove(path);
-    lb::Database db(QStringLiteral("User_Data"));
-    return db.open(path, lb::OpenMode::ReadWriteCreate).ok() &&
-           lb::createCourseTables(db, lb::CourseFile::UserFile).ok() &&
-           lb::UserLibrary(db, lb::userWordLibrary(), wordKey()).addUnit(unit).ok();
 }
 
 lb::import::ImportRequest request() {
