@@ -1,0 +1,176 @@
+#pragma once
+
+// The world of the pronunciation frames' tests: a program folder in a temporary directory (Temp, the
+// right/wrong sounds, the settings file), the manual clock, scripted dialogs, the fake player and recorder,
+// and small fixture databases: a kana database with a handful of kana and a document database with both
+// trees.
+
+#include "audio/Player.h"
+#include "audio/fake/FakePlayer.h"
+#include "audio/fake/FakeRecorder.h"
+#include "base/Clock.h"
+#include "base/IniFile.h"
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "storage/Database.h"
+#include "storage/DeliveredSchema.h"
+#include "ui/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace pronunciationtest {
+
+// A kana of the fixture database: its recording is "wav:<code>" unless given (empty: no recording).
+struct FixtureKana {
+    QString code;
+    QString type;
+    QString hiragana;
+    QString katakana;
+    QString romaji;
+    QByteArray sound = {};
+};
+
+// The handful of kana: three plain sounds, two voiced ones, one contracted, and う without a recording.
+inline QList<FixtureKana> handfulOfKana() {
+    return {
+        {"001", "QingYing", QStringLiteral("あ"), QStringLiteral("ア"), "a"},
+        {"002", "QingYing", QStringLiteral("い"), QStringLiteral("イ"), "i"},
+        {"003", "QingYing", QStringLiteral("う"), QStringLiteral("ウ"), "u", "-"},
+        {"006", "QingYing", QStringLiteral("か"), QStringLiteral("カ"), "ka"},
+        {"047", "ZhuoYing", QStringLiteral("が"), QStringLiteral("ガ"), "ga"},
+        {"048", "ZhuoYing", QStringLiteral("ぎ"), QStringLiteral("ギ"), "gi"},
+        {"072", "AoYing", QStringLiteral("きゃ"), QStringLiteral("キャ"), "kya"},
+    };
+}
+
+// A waveform analysis result of a clip of the given length (a tone of the given pitch when above 0).
+inline lb::WaveformData analysis(qint64 durationMs, float pitchHz = 0.0f) {
+    lb::WaveformData data;
+    data.durationMs = durationMs;
+    data.minimum = QVector<float>(64, -0.5f);
+    data.maximum = QVector<float>(64, 0.5f);
+    data.pitch.durationMs = durationMs;
+    data.pitch.hz = QVector<float>(int(durationMs / 10) + 1, pitchHz);
+    return data;
+}
+
+class Fixture {
+public:
+    QTemporaryDir dir;
+    std::unique_ptr<lb::IniFile> ini;
+    std::unique_ptr<lb::ManualClock> clock;
+    std::unique_ptr<lb::ScriptedDialogs> dialogs;
+    std::unique_ptr<lb::FakePlayer> player;
+    std::unique_ptr<lb::FakeRecorder> recorder;
+    lb::Database voice{QStringLiteral("Foreign_Voice")};
+    lb::Database grammar{QStringLiteral("Grammar")};
+
+    Fixture() {
+        lb::ProgramFolder::setPath(dir.path());
+        QDir(dir.path()).mkpath("data");
+        QDir(dir.path()).mkpath("Temp");
+        writeFile("ok.wav", "RIFF-ok");
+        writeFile("no.wav", "RIFF-no");
+        ini = std::make_unique<lb::IniFile>(dir.filePath("Config.ini"));
+        lb::setSettings(ini.get());
+        clock = std::make_unique<lb::ManualClock>();
+        lb::Clock::setCurrent(clock.get());
+        dialogs = std::make_unique<lb::ScriptedDialogs>();
+        lb::Dialogs::setCurrent(dialogs.get());
+        player = std::make_unique<lb::FakePlayer>();
+        recorder = std::make_unique<lb::FakeRecorder>();
+        lb::setPlayer(player.get());
+        lb::setRecorder(recorder.get());
+        lb::FakeRecorder::Device mic;
+        mic.name = QStringLiteral("USB Microphone");
+        recorder->addDevice(mic);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    ~Fixture() {
+        voice.close();
+        grammar.close();
+        lb::setPlayer(nullptr);
+        lb::setRecorder(nullptr);
+        lb::Dialogs::setCurrent(nullptr);
+        lb::Clock::setCurrent(nullptr);
+        lb::setSettings(nullptr);
+        lb::ProgramFolder::reset();
+    }
+
+    void writeFile(const QString& relative, const QByteArray& bytes) const {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(relative)).path());
+        QFile f(dir.filePath(relative));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // data\VoiceDB.dat with the kana given, each with a rule document "<h3>rules of <kana></h3>" and two
+    // example words ("<kana>語1", "<kana>語2").
+    void makeVoice(const QList<FixtureKana>& kana = handfulOfKana()) {
+        QVERIFY(voice.open(dir.filePath("data/VoiceDB.dat"), lb::OpenMode::ReadWriteCreate).ok());
+        QVERIFY(lb::createDeliveredTables(voice, lb::DeliveredFile::Voice).ok());
+        lb::Statement row =
+            voice.prepare("INSERT INTO Voice(ChaXunBZ, Type, PingJia, PianJia, LuoMa, Sound, FaYin) "
+                          "VALUES(:code, :type, :hira, :kata, :roma, :sound, :rules)");
+        lb::Statement word =
+            voice.prepare("INSERT INTO Word(ChaXunBZ, Japanese_HanZhi, Japanese_JiaMing, Chinese) "
+                          "VALUES(:code, :han, :kana, :chinese)");
+        for (const FixtureKana& k : kana) {
+            const QByteArray sound = k.sound == "-"      ? QByteArray()
+                                     : k.sound.isEmpty() ? "wav:" + k.code.toUtf8()
+                                                         : k.sound;
+            row.bind(":code", k.code)
+                .bind(":type", k.type)
+                .bind(":hira", k.hiragana)
+                .bind(":kata", k.katakana);
+            row.bind(":roma", k.romaji).bindBlob(":sound", sound);
+            row.bind(":rules", QStringLiteral("<h3>rules of %1</h3>").arg(k.hiragana));
+            QVERIFY2(row.exec(), qPrintable(row.error()));
+            for (int i = 1; i <= 2; ++i) {
+                word.bind(":code", k.code)
+                    .bind(":han", k.hiragana + QStringLiteral("語") + QString::number(i));
+                word.bind(":kana", k.hiragana + QString::number(i))
+                    .bind(":chinese", QStringLiteral("例") + QString::number(i));
+                QVERIFY2(word.exec(), qPrintable(word.error()));
+            }
+        }
+    }
+    lb::Database* voiceDb() { return voice.isOpen() ? &voice : nullptr; }
+
+    struct Node {
+        QString key, parent, title, document; // no document: empty
+    };
+    // data\GData.dat with both trees.
+    void makeGrammar(const QList<Node>& pronunciation, const QList<Node>& grammarTree) {
+        QVERIFY(grammar.open(dir.filePath("data/GData.dat"), lb::OpenMode::ReadWriteCreate).ok());
+        QVERIFY(lb::createDeliveredTables(grammar, lb::DeliveredFile::Grammar).ok());
+        const auto fill = [this](const QString& treeTable, const QString& dataTable,
+                                 const QList<Node>& nodes) {
+            lb::Statement node = grammar.prepare(
+                QStringLiteral("INSERT INTO %1(Key, Parent, List) VALUES(:k, :p, :l)").arg(treeTable));
+            lb::Statement doc =
+                grammar.prepare(QStringLiteral("INSERT INTO %1(Title, Data) VALUES(:t, :d)").arg(dataTable));
+            for (const Node& n : nodes) {
+                node.bind(":k", n.key).bind(":l", n.title);
+                n.parent.isEmpty() ? node.bindNull(":p") : node.bind(":p", n.parent);
+                QVERIFY2(node.exec(), qPrintable(node.error()));
+                if (!n.document.isEmpty()) {
+                    doc.bind(":t", n.title).bind(":d", n.document);
+                    QVERIFY2(doc.exec(), qPrintable(doc.error()));
+                }
+            }
+        };
+        fill(lb::schema::Introduction_TV, lb::schema::Introduction_Data, pronunciation);
+        fill(lb::schema::Quintara_TV, lb::schema::NewJapaneseCJ_Data, grammarTree);
+    }
+    lb::Database* grammarDb() { return grammar.isOpen() ? &grammar : nullptr; }
+};
+
+} // namespace pronunciationtest
