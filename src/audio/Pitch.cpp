@@ -48,8 +48,17 @@ double periodOf(const float* x, int window, int tauMin, int tauMax, double thres
                 std::vector<double>& d) {
     d.assign(static_cast<size_t>(tauMax) + 1, 0.0);
     for (int tau = 1; tau <= tauMax; ++tau) {
-        double sum = 0.0;
-        for (int j = 0; j < window; ++j) {
+        // Four running sums, so the compiler can keep them in one vector register.
+        float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        int j = 0;
+        for (; j + 4 <= window; j += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const float diff = x[j + k] - x[j + k + tau];
+                sums[k] += diff * diff;
+            }
+        }
+        double sum = double(sums[0]) + sums[1] + sums[2] + sums[3];
+        for (; j < window; ++j) {
             const double diff = double(x[j]) - double(x[j + tau]);
             sum += diff * diff;
         }

@@ -19,7 +19,7 @@ void prepareViewer(QTextBrowser* viewer) {
     }
     viewer->document()->setDefaultStyleSheet(
         QStringLiteral("[lang=\"ja\"] { font-family: %1; } th { background-color: #eef2f7; } "
-                       "table { border-collapse: collapse; }")
+                       "td, th { padding: 2px 10px 2px 2px; }")
             .arg(quoted.join(QLatin1Char(','))));
 }
 

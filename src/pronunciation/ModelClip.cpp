@@ -4,7 +4,6 @@
 #include "base/ProgramFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace lb::modelclip {
 
@@ -18,13 +17,14 @@ bool open(Player& player, int channel, const QString& workingFile, const QByteAr
     if (recording.isEmpty()) {
         return false;
     }
+    // A working file: written straight, without waiting for the disk (the player reads it back at once).
     const QString path = ProgramFolder::resolveForWriting(workingFile);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (file.open(QIODevice::WriteOnly) && file.write(recording) == recording.size() && file.commit()) {
-        return player.openFile(channel, path);
-    }
-    return player.openBuffer(channel, recording);
+    QFile file(path);
+    bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(recording) == recording.size();
+    file.close();
+    written = written && file.error() == QFileDevice::NoError;
+    return written ? player.openFile(channel, path) : player.openBuffer(channel, recording);
 }
 
 } // namespace lb::modelclip
