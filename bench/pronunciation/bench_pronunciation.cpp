@@ -40,17 +40,20 @@
 
 namespace {
 
-struct Stats {
-    std::vector<double> values;
-    void add(double v) { values.push_back(v); }
-    double median() {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
-    }
-    double max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
+// Times of one figure, in milliseconds; printed as the median and the worst.
+class Figure {
+public:
+    void add(double ms) { m_ms.push_back(ms); }
     void print(const char* what, const char* budget = "") {
-        std::printf("%-52s median %7.2f ms   max %7.2f ms   %s\n", what, median(), max(), budget);
+        std::vector<double> sorted = m_ms;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+        const double worst = sorted.empty() ? 0.0 : sorted.back();
+        std::printf("%-52s median %7.2f ms   worst %7.2f ms   %s\n", what, median, worst, budget);
     }
+
+private:
+    std::vector<double> m_ms;
 };
 
 double msSince(const QElapsedTimer& t) {
@@ -122,7 +125,7 @@ int main(int argc, char* argv[]) {
     }
     lb::KanaChartView view(*player, lb::recorder(), [&voice] { return &voice; });
     // The shell passes the end of each analysis to the frame; the time the frame takes to draw it is noted.
-    Stats drawing;
+    Figure drawing;
     QObject::connect(player, &lb::Player::waveAnalysisStopped, &view, [&](int channel, bool success) {
         QElapsedTimer t;
         t.start();
@@ -135,8 +138,8 @@ int main(int argc, char* argv[]) {
     runUntil([] { return false; }, 300);
 
     // Click on a kana to its first frame handed to the output, over kana of all three tabs.
-    Stats firstSample;
-    Stats clickHeld;
+    Figure firstSample;
+    Figure clickHeld;
     lb::Voice* model = player->voice(lb::channel::Game);
     std::vector<QString> codes;
     for (const lb::kana::ChartTab& tab : lb::kana::chartTabs()) {
@@ -166,8 +169,8 @@ int main(int argc, char* argv[]) {
 
     // The learner's 3.5 s recording on channel 2: its waveform and contour, and the UI thread meanwhile.
     const QByteArray recording = learnerRecording();
-    Stats recordingDrawn;
-    Stats recordingHeld;
+    Figure recordingDrawn;
+    Figure recordingHeld;
     for (int round = 0; round < std::max(5, rounds / 2); ++round) {
         view.learnerPanel()->clear();
         QElapsedTimer t;
@@ -180,7 +183,7 @@ int main(int argc, char* argv[]) {
 
     // A click on the same kana again, the learner's waveform drawn: the model's waveform and contour
     // drawn beside it.
-    Stats bothDrawn;
+    Figure bothDrawn;
     const QString code = QStringLiteral("001");
     view.chartTabs()->setCurrentIndex(0);
     view.kanaButton(code)->click();
@@ -198,7 +201,7 @@ int main(int argc, char* argv[]) {
     }
 
     // The tracker alone over 3.5 s of 44.1 kHz mono.
-    Stats tracker;
+    Figure tracker;
     std::vector<float> mono(size_t(44100) * 35 / 10);
     for (size_t i = 0; i < mono.size(); ++i) {
         const double t = double(i) / 44100;
