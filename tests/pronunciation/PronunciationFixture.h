@@ -1,27 +1,12 @@
 #pragma once
 
-// The world of the pronunciation frames' tests: a program folder in a temporary directory (Temp, the
-// right/wrong sounds, the settings file), the manual clock, scripted dialogs, the fake player and recorder,
-// and small fixture databases: a kana database with a handful of kana and a document database with both
-// trees.
+// The world of the pronunciation frames' tests: the frames' test world and small fixture databases, a kana
+// database with a handful of kana and a document database with both trees.
 
-#include "audio/Player.h"
-#include "audio/fake/FakePlayer.h"
-#include "audio/fake/FakeRecorder.h"
-#include "base/Clock.h"
-#include "base/IniFile.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
+#include "../framekit/FrameFixture.h"
+
 #include "storage/Database.h"
 #include "storage/DeliveredSchema.h"
-#include "ui/ScriptedDialogs.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include <memory>
 
 namespace pronunciationtest {
 
@@ -59,56 +44,22 @@ inline lb::WaveformData analysis(qint64 durationMs, float pitchHz = 0.0f) {
     return data;
 }
 
-class Fixture {
+// The frames' test world (program folder, settings, manual clock, scripted dialogs, fake player and recorder)
+// with one recording device and the fixture databases; no main window: the tests show the frames' bodies on
+// their own.
+class Fixture : public frametest::FrameFixture {
 public:
-    QTemporaryDir dir;
-    std::unique_ptr<lb::IniFile> ini;
-    std::unique_ptr<lb::ManualClock> clock;
-    std::unique_ptr<lb::ScriptedDialogs> dialogs;
-    std::unique_ptr<lb::FakePlayer> player;
-    std::unique_ptr<lb::FakeRecorder> recorder;
     lb::Database voice{QStringLiteral("Foreign_Voice")};
     lb::Database grammar{QStringLiteral("Grammar")};
 
     Fixture() {
-        lb::ProgramFolder::setPath(dir.path());
-        QDir(dir.path()).mkpath("data");
-        QDir(dir.path()).mkpath("Temp");
-        writeFile("ok.wav", "RIFF-ok");
-        writeFile("no.wav", "RIFF-no");
-        ini = std::make_unique<lb::IniFile>(dir.filePath("Config.ini"));
-        lb::setSettings(ini.get());
-        clock = std::make_unique<lb::ManualClock>();
-        lb::Clock::setCurrent(clock.get());
-        dialogs = std::make_unique<lb::ScriptedDialogs>();
-        lb::Dialogs::setCurrent(dialogs.get());
-        player = std::make_unique<lb::FakePlayer>();
-        recorder = std::make_unique<lb::FakeRecorder>();
-        lb::setPlayer(player.get());
-        lb::setRecorder(recorder.get());
         lb::FakeRecorder::Device mic;
         mic.name = QStringLiteral("USB Microphone");
         recorder->addDevice(mic);
     }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
-
-    ~Fixture() {
+    ~Fixture() override {
         voice.close();
         grammar.close();
-        lb::setPlayer(nullptr);
-        lb::setRecorder(nullptr);
-        lb::Dialogs::setCurrent(nullptr);
-        lb::Clock::setCurrent(nullptr);
-        lb::setSettings(nullptr);
-        lb::ProgramFolder::reset();
-    }
-
-    void writeFile(const QString& relative, const QByteArray& bytes) const {
-        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(relative)).path());
-        QFile f(dir.filePath(relative));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
 
     // data\VoiceDB.dat with the kana given, each with a rule document "<h3>rules of <kana></h3>" and two
