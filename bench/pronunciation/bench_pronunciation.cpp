@@ -21,7 +21,10 @@
 #include "pronunciation/KanaChart.h"
 #include "pronunciation/KanaChartView.h"
 #include "pronunciation/WavePanel.h"
+#include "shell/StudyContext.h"
 #include "storage/Database.h"
+#include "storage/DatabaseSet.h"
+#include "storage/Schema.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -105,8 +108,9 @@ int main(int argc, char* argv[]) {
     }
     const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
     const QString source = QString::fromLocal8Bit(argv[1]);
-    lb::Database voice(QStringLiteral("Foreign_Voice"));
-    if (!voice.open(source + "/data/VoiceDB.dat", lb::OpenMode::ReadOnly)) {
+    // The delivered kana database, read where it lies.
+    lb::databases().bind(lb::schema::ForeignVoice, source + "/data/VoiceDB.dat", lb::OpenMode::ReadOnly);
+    if (lb::databases().connect(lb::schema::ForeignVoice) == nullptr) {
         std::fprintf(stderr, "bench_pronunciation: no kana database in %s/data\n", argv[1]);
         return 1;
     }
@@ -123,7 +127,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "bench_pronunciation: the real player is not in use\n");
         return 1;
     }
-    lb::KanaChartView view(*player, lb::recorder(), [&voice] { return &voice; });
+    lb::StudyContext context(lb::StudyContext::installedServices(), nullptr);
+    lb::KanaChartView view(context);
     // The shell passes the end of each analysis to the frame; the time the frame takes to draw it is noted.
     Figure drawing;
     QObject::connect(player, &lb::Player::waveAnalysisStopped, &view, [&](int channel, bool success) {

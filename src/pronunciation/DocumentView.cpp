@@ -2,7 +2,10 @@
 
 #include "pronunciation/DocumentText.h"
 #include "shell/Skin.h"
+#include "shell/StudyContext.h"
 #include "storage/Database.h"
+#include "storage/DatabaseSet.h"
+#include "storage/Schema.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 
@@ -39,9 +42,8 @@ QIcon iconFor(bool first, bool topLevel) {
 
 } // namespace
 
-DocumentView::DocumentView(const documents::Library& library, std::function<Database*()> grammar,
-                           QWidget* parent)
-    : QWidget(parent), m_library(library), m_grammar(std::move(grammar)), m_panel(new QWidget(this)),
+DocumentView::DocumentView(const documents::Library& library, StudyContext& context, QWidget* parent)
+    : QWidget(parent), m_library(library), m_context(context), m_panel(new QWidget(this)),
       m_tree(new QTreeWidget(m_panel)), m_viewer(new QTextBrowser(this)), m_hotSpot(new QToolButton(this)) {
     m_panel->setObjectName(QStringLiteral("TreePanel"));
     m_tree->setObjectName(QStringLiteral("TitleTree"));
@@ -111,15 +113,19 @@ void DocumentView::recolour() {
     m_hotSpot->setPalette(palette);
 }
 
+Database* DocumentView::grammarDatabase() const {
+    return m_context.databases().connect(schema::Grammar);
+}
+
 void DocumentView::start() {
     m_tree->clear();
-    Database* db = m_grammar ? m_grammar() : nullptr;
+    Database* db = grammarDatabase();
     if (db == nullptr) {
         return;
     }
     const Result<QList<documents::TreeNode>> nodes = documents::readTree(*db, m_library);
     if (!nodes) {
-        dialogs().warn(QStringLiteral("目录读取失败：") + nodes.error());
+        m_context.dialogs().warn(QStringLiteral("目录读取失败：") + nodes.error());
         return;
     }
     fillTree(*nodes);
@@ -171,7 +177,7 @@ void DocumentView::chooseItem(QTreeWidgetItem* item) {
         return;
     }
     if (levelOf(item) >= m_library.firstDocumentLevel) {
-        Database* db = m_grammar ? m_grammar() : nullptr;
+        Database* db = grammarDatabase();
         QString html;
         if (db != nullptr) {
             const Result<QString> document =

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
@@ -14,6 +12,7 @@ class QTreeWidgetItem;
 namespace lb {
 
 class Database;
+class StudyContext;
 
 // The body of the two document frames ("外语语音" and "语法学习"): on the left a collapsible panel with the
 // tree of titles and the buttons "收起目录", "展开目录" and "隐藏"; on the right the viewer of the chosen
@@ -25,9 +24,8 @@ public:
     static inline const QString ExpandCaption = QStringLiteral("展开目录");
     static inline const QString HideCaption = QStringLiteral("隐藏");
 
-    // `grammar` gives the connection to "Grammar" (opened on first use), nullptr when it cannot be opened.
-    DocumentView(const documents::Library& library, std::function<Database*()> grammar,
-                 QWidget* parent = nullptr);
+    // The documents are read from the context's connection "Grammar" (opened on first use).
+    DocumentView(const documents::Library& library, StudyContext& context, QWidget* parent = nullptr);
 
     // Reads the tree, selects its first title and presses "收起目录" (when the tree has titles). A tree
     // that cannot be read stays empty; the learner is told why.
@@ -54,9 +52,11 @@ public:
 
 private:
     void fillTree(const QList<documents::TreeNode>& nodes);
+    // The connection to "Grammar"; nullptr when it cannot be opened.
+    Database* grammarDatabase() const;
 
     const documents::Library& m_library;
-    std::function<Database*()> m_grammar;
+    StudyContext& m_context;
     QWidget* m_panel;
     QTreeWidget* m_tree;
     QTextBrowser* m_viewer;

@@ -10,7 +10,10 @@
 #include "pronunciation/ModelClip.h"
 #include "pronunciation/WavePanel.h"
 #include "shell/Skin.h"
+#include "shell/StudyContext.h"
 #include "storage/Database.h"
+#include "storage/DatabaseSet.h"
+#include "storage/Schema.h"
 #include "ui/Fonts.h"
 
 #include <QGridLayout>
@@ -49,9 +52,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-KanaChartView::KanaChartView(Player& player, Recorder& recorder, std::function<Database*()> voice,
-                             QWidget* parent)
-    : QWidget(parent), m_player(player), m_recorder(recorder), m_voice(std::move(voice)) {
+KanaChartView::KanaChartView(StudyContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("sPageControl1"));
     m_pages->setFont(Fonts::chinese(10));
@@ -224,7 +225,7 @@ QPushButton* KanaChartView::kanaButton(const QString& code) const {
 }
 
 Database* KanaChartView::voiceDatabase() const {
-    return m_voice ? m_voice() : nullptr;
+    return m_context.databases().connect(schema::ForeignVoice);
 }
 
 void KanaChartView::recolour() {
@@ -247,15 +248,11 @@ void KanaChartView::start() {
     emptyProgramTempFolder();
 }
 
-void KanaChartView::close() {
-    m_recording->stopRecorder();
-}
-
 void KanaChartView::selectKana(const QString& code) {
     if (code.isEmpty()) {
         return;
     }
-    modelclip::release(m_player, channel::Game, WorkingFile);
+    modelclip::release(m_context.player(), channel::Game, WorkingFile);
     // Another kana clears both waveforms; the same one again only the model's, so the learner's last
     // recording stays for comparison.
     if (code != m_code) {
@@ -276,11 +273,11 @@ void KanaChartView::selectKana(const QString& code) {
     m_katakana->setText(row ? row->katakana : QString());
     documenttext::show(m_rules, row ? row->rules : QString());
     showExamples(examples);
-    if (!row || !modelclip::open(m_player, channel::Game, WorkingFile, row->sound)) {
+    if (!row || !modelclip::open(m_context.player(), channel::Game, WorkingFile, row->sound)) {
         return;
     }
-    m_player.start(channel::Game);
-    m_player.analyseWaveform(channel::Game);
+    m_context.player().start(channel::Game);
+    m_context.player().analyseWaveform(channel::Game);
 }
 
 void KanaChartView::readAgain() {
@@ -289,7 +286,7 @@ void KanaChartView::readAgain() {
     }
     const WaveformData last = m_lastModel;
     selectKana(m_code);
-    if (m_player.busy(channel::Game) && !last.isEmpty()) {
+    if (m_context.player().busy(channel::Game) && !last.isEmpty()) {
         m_modelPanel->setWaveform(last);
         m_contours->setContour(PitchContourView::Which::Model, last.pitch);
         m_lastModel = last;
@@ -355,18 +352,9 @@ void KanaChartView::recordingDuration(qint64 ms) {
     }
 }
 
-void KanaChartView::recordingFinalized(int result) {
-    if (result != recording::Ready) {
-        return;
-    }
-    if (m_player.takeRecording(channel::Effects, m_recorder)) {
-        m_player.analyseWaveform(channel::Effects);
-    }
-}
-
 void KanaChartView::waveAnalysisStopped(int channel, bool success) {
     // Each waveform goes to its own panel: the model's analysis on channel 1, the recording's on channel 2.
-    const WaveformData data = success ? m_player.waveform(channel) : WaveformData{};
+    const WaveformData data = success ? m_context.player().waveform(channel) : WaveformData{};
     if (channel == channel::Game) {
         m_lastModel = data;
         m_modelPanel->setWaveform(data);

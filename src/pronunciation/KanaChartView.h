@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -18,9 +16,8 @@ namespace lb {
 
 class Database;
 class PitchContourView;
-class Player;
-class Recorder;
 class RecordingPanel;
+class StudyContext;
 class WavePanel;
 
 // The body of the kana chart frame ("外语字母"): the chart of 104 kana on three tabs; above it the page
@@ -29,8 +26,8 @@ class WavePanel;
 // contours on one axis) and the page "发音规则" (the example words and the kana's pronunciation rules).
 //
 // The model recording plays on player channel 1 through "Temp\Sound.wav"; the learner's recording comes
-// back on channel 2. The frame passes on the recorder's progress and end and the end of each waveform
-// analysis.
+// back on channel 2, handed over and measured by the shell when the recorder has finished it. The frame
+// passes on the recorder's progress and the end of each waveform analysis.
 class KanaChartView : public QWidget {
     Q_OBJECT
 public:
@@ -38,16 +35,12 @@ public:
     static inline const QString ReadCaption = QStringLiteral("朗 读");
     static inline const QString WorkingFile = QStringLiteral("Temp\\Sound.wav");
 
-    // `voice` gives the connection to "Foreign_Voice" (opened on first use), nullptr when it cannot be
-    // opened.
-    KanaChartView(Player& player, Recorder& recorder, std::function<Database*()> voice,
-                  QWidget* parent = nullptr);
+    // The player, the recorder and the connection "Foreign_Voice" (opened on first use) are the context's.
+    explicit KanaChartView(StudyContext& context, QWidget* parent = nullptr);
 
     // The frame's start: the recording panel's devices, inputs and level, the waveform colours, and an
     // empty "Temp" folder.
     void start();
-    // The frame closes: whatever the recorder does is stopped.
-    void close();
 
     // The operation behind every chart button: show, play and analyse the kana of the code.
     void selectKana(const QString& code);
@@ -56,7 +49,6 @@ public:
 
     // Events the frame passes on.
     void recordingDuration(qint64 ms);
-    void recordingFinalized(int result);
     void waveAnalysisStopped(int channel, bool success);
 
     // Recolours the waveforms and the contour view from the skin.
@@ -93,9 +85,7 @@ private:
     void rescale();
     Database* voiceDatabase() const;
 
-    Player& m_player;
-    Recorder& m_recorder;
-    std::function<Database*()> m_voice;
+    StudyContext& m_context;
     QString m_code;
     WaveformData m_lastModel; // the last model analysis, drawn again at once by "朗 读"
     QList<kana::Example> m_exampleRows;

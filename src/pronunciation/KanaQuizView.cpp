@@ -2,12 +2,15 @@
 
 #include "audio/Player.h"
 #include "audio/SoundEffects.h"
-#include "base/Settings.h"
+#include "base/IniFile.h"
 #include "base/TempFolder.h"
 #include "base/TextRoutines.h"
 #include "pronunciation/ModelClip.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/Pictures.h"
+#include "storage/DatabaseSet.h"
+#include "storage/Schema.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 
@@ -48,8 +51,7 @@ void showMark(QLabel* mark, bool right) {
 
 } // namespace
 
-KanaQuizView::KanaQuizView(Player& player, std::function<Database*()> voice, QWidget* parent)
-    : QWidget(parent), m_player(player), m_voice(std::move(voice)) {
+KanaQuizView::KanaQuizView(StudyContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
     m_loadTimer.setObjectName(QStringLiteral("LoadTimer"));
     m_questionTimer.setObjectName(QStringLiteral("QuestionTimer"));
     m_writeQuestionTimer.setObjectName(QStringLiteral("WriteQuestionTimer"));
@@ -301,6 +303,10 @@ bool KanaQuizView::katakana() const {
     return m_katakanaRadio->isChecked();
 }
 
+Database* KanaQuizView::voiceDatabase() const {
+    return m_context.databases().connect(schema::ForeignVoice);
+}
+
 QString KanaQuizView::key(const QString& name) const {
     return (m_mode == kanaquiz::Mode::Choose ? QStringLiteral("LX_") : QStringLiteral("PX_")) + name;
 }
@@ -320,7 +326,7 @@ const kana::KanaRow* KanaQuizView::currentRow() const {
 void KanaQuizView::start() {
     {
         LoadingFlag::Scope loading(m_loading);
-        IniFile& ini = settings();
+        IniFile& ini = m_context.settings();
         m_mode = ini.readInteger(Section, QStringLiteral("LXMode"), 0) == 1 ? kanaquiz::Mode::Write
                                                                             : kanaquiz::Mode::Choose;
         const QString contentKey = m_mode == kanaquiz::Mode::Choose ? QStringLiteral("LX_ContentIndex")
@@ -365,7 +371,7 @@ void KanaQuizView::load() {
     }
     // The boxes show the mode's stored switches before the order is drawn, so the pass follows what the
     // learner chose last time in this mode.
-    IniFile& ini = settings();
+    IniFile& ini = m_context.settings();
     const auto stored = [&](const QString& name) { return ini.readBool(Section, key(name), true); };
     m_randomBox->setChecked(stored(QStringLiteral("Random")));
     m_soundBox->setChecked(stored(QStringLiteral("SoundPrompt")));
@@ -410,7 +416,7 @@ void KanaQuizView::load() {
 
 void KanaQuizView::askChoice() {
     m_questionTimer.stop();
-    modelclip::release(m_player, channel::Game, WorkingFile);
+    modelclip::release(m_context.player(), channel::Game, WorkingFile);
     if (m_chooseQueue.isEmpty()) {
         return;
     }
@@ -419,7 +425,7 @@ void KanaQuizView::askChoice() {
     const kana::KanaRow& row = m_rows[m_current - 1];
     m_kanaHint = otherScriptText(row);
     m_romajiHint = row.romaji;
-    if (!modelclip::open(m_player, channel::Game, WorkingFile, row.sound)) {
+    if (!modelclip::open(m_context.player(), channel::Game, WorkingFile, row.sound)) {
         // A kana without a recording cannot be asked by ear: the quiz waits for a change of setting.
         return;
     }
@@ -501,8 +507,8 @@ void KanaQuizView::askWrite() {
     m_answerText = scriptText(row);
     m_kanaHint = otherScriptText(row);
     m_romajiHint = row.romaji;
-    modelclip::release(m_player, channel::Game, WorkingFile);
-    if (!modelclip::open(m_player, channel::Game, WorkingFile, row.sound)) {
+    modelclip::release(m_context.player(), channel::Game, WorkingFile);
+    if (!modelclip::open(m_context.player(), channel::Game, WorkingFile, row.sound)) {
         return;
     }
     m_answerLabel->setText(MaskedSentence(m_answerText));
@@ -547,15 +553,16 @@ void KanaQuizView::showAnswer() {
 }
 
 void KanaQuizView::readAgain() {
-    if (m_player.busy(channel::Game)) {
-        m_player.start(channel::Game);
+    if (m_context.player().busy(channel::Game)) {
+        m_context.player().start(channel::Game);
     }
 }
 
 void KanaQuizView::endPass() {
     m_endTimer.stop();
-    dialogs().message(QStringLiteral("提示"), kanaquiz::endMessage(m_mode, m_content->currentText()),
-                      Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+    m_context.dialogs().message(QStringLiteral("提示"),
+                                kanaquiz::endMessage(m_mode, m_content->currentText()),
+                                Dialogs::Icon::Information, Dialogs::Buttons::Ok);
     startLoad();
 }
 
@@ -582,7 +589,7 @@ void KanaQuizView::switchChanged(QCheckBox* box, const QString& name) {
     if (m_loading) {
         return;
     }
-    settings().writeBool(Section, key(name), box->isChecked());
+    m_context.settings().writeBool(Section, key(name), box->isChecked());
     if (m_mode == kanaquiz::Mode::Write) {
         m_input->setFocus();
     }

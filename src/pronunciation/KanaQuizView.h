@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +22,7 @@ namespace lb {
 
 class Database;
 class ModeButtonBar;
-class Player;
+class StudyContext;
 
 // The body of the kana quiz frame ("外语音标"): the kana by ear, in two modes. "五十音听选练习" plays a kana
 // and offers four kana A–D; "五十音听写练习" plays it and the learner types it. The content box chooses the
@@ -46,7 +45,8 @@ public:
     static inline const QString Section = QStringLiteral("WSYExercise");
     static inline const QString WorkingFile = QStringLiteral("Temp\\LXSound.wav");
 
-    KanaQuizView(Player& player, std::function<Database*()> voice, QWidget* parent = nullptr);
+    // The player, the settings, the dialogs and the connection "Foreign_Voice" are the context's.
+    explicit KanaQuizView(StudyContext& context, QWidget* parent = nullptr);
 
     // The quiz starts: content, mode and script from the settings, a load, an empty "Temp" folder.
     void start();
@@ -94,10 +94,9 @@ private:
     QString otherScriptText(const kana::KanaRow& row) const;
     void playEffect(bool right);
     void setCounts(int right, int wrong);
-    Database* voiceDatabase() const { return m_voice ? m_voice() : nullptr; }
+    Database* voiceDatabase() const;
 
-    Player& m_player;
-    std::function<Database*()> m_voice;
+    StudyContext& m_context;
     RandomSource m_random;
     LoadingFlag m_loading;
     kanaquiz::Mode m_mode = kanaquiz::Mode::Choose;

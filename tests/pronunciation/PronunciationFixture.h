@@ -45,8 +45,8 @@ inline lb::WaveformData analysis(qint64 durationMs, float pitchHz = 0.0f) {
 }
 
 // The frames' test world (program folder, settings, manual clock, scripted dialogs, fake player and recorder)
-// with one recording device and the fixture databases; no main window: the tests show the frames' bodies on
-// their own.
+// with one recording device and the fixture databases, written where the program's database set finds them
+// ("Foreign_Voice", "Grammar"); the connections here are the tests' own, to fill and change them.
 class Fixture : public frametest::FrameFixture {
 public:
     lb::Database voice{QStringLiteral("Foreign_Voice")};
@@ -93,7 +93,6 @@ public:
             }
         }
     }
-    lb::Database* voiceDb() { return voice.isOpen() ? &voice : nullptr; }
 
     struct Node {
         QString key, parent, title, document; // no document: empty
@@ -121,7 +120,6 @@ public:
         fill(lb::schema::Introduction_TV, lb::schema::Introduction_Data, pronunciation);
         fill(lb::schema::Quintara_TV, lb::schema::NewJapaneseCJ_Data, grammarTree);
     }
-    lb::Database* grammarDb() { return grammar.isOpen() ? &grammar : nullptr; }
 };
 
 } // namespace pronunciationtest

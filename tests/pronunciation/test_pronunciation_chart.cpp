@@ -1,6 +1,8 @@
 // The kana chart: its layout, choosing a kana (texts, rules, examples, the model clip on channel 1 through
 // "Temp\Sound.wav"), "朗 读", the learner's recording with its 3.5 s limit and "试 听", and the waveforms and
-// pitch contours on one time scale. Fake player and recorder, fixture kana database.
+// pitch contours on one time scale. The frame is opened from the sidebar of the main window, so the
+// recorder's and the player's events reach it through the shell as in the program. Fake player and
+// recorder, fixture kana database.
 
 #include "PronunciationFixture.h"
 
@@ -8,6 +10,8 @@
 #include "audio/widgets/RecordingPanel.h"
 #include "pronunciation/KanaChart.h"
 #include "pronunciation/KanaChartView.h"
+#include "pronunciation/PronunciationFrames.h"
+#include "pronunciation/TVoiceFrame2.h"
 #include "pronunciation/WavePanel.h"
 
 #include <QLabel>
@@ -26,9 +30,9 @@ class ChartTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<pronunciationtest::Fixture> m_world;
-    std::unique_ptr<lb::KanaChartView> m_view;
+    lb::TVoiceFrame2* m_frame = nullptr;
 
-    lb::KanaChartView& view() { return *m_view; }
+    lb::KanaChartView& view() { return *m_frame->view(); }
     lb::FakePlayer& player() { return *m_world->player; }
     lb::FakeRecorder& recorder() { return *m_world->recorder; }
     void click(const QString& code) {
@@ -39,8 +43,9 @@ class ChartTest : public QObject {
     // The model's analysis ends: a clip of `ms` at `hz`.
     void modelAnalysed(qint64 ms, float hz = 200.0f) {
         QVERIFY(player().finishWaveAnalysis(lb::channel::Game, analysis(ms, hz)));
-        view().waveAnalysisStopped(lb::channel::Game, true);
     }
+    // The recorder's result reaches the shell from the event loop.
+    static void recorderReports() { QCoreApplication::sendPostedEvents(); }
     // The learner records for `ms`: press "录 音", the recorder reports, "停 止", the recording is
     // finalised and analysed.
     void record(qint64 ms, float hz = 180.0f) {
@@ -50,28 +55,24 @@ class ChartTest : public QObject {
         if (view().recordingPanel()->recording()) {
             view().recordingPanel()->recordButton()->click();
         }
-        view().recordingFinalized(lb::recording::Ready);
+        recorderReports();
         QVERIFY(player().finishWaveAnalysis(lb::channel::Effects, analysis(ms, hz)));
-        view().waveAnalysisStopped(lb::channel::Effects, true);
     }
 
 private Q_SLOTS:
     void init() {
         m_world = std::make_unique<pronunciationtest::Fixture>();
         m_world->makeVoice();
-        m_view =
-            std::make_unique<lb::KanaChartView>(player(), recorder(), [this] { return m_world->voiceDb(); });
-        // The shell passes the recorder's progress on to the frame.
-        connect(m_world->recorder.get(), &lb::Recorder::recordingDuration, m_view.get(),
-                &lb::KanaChartView::recordingDuration);
-        m_view->resize(804, 626);
-        m_view->show();
-        m_view->start();
+        lb::registerPronunciationFrames(lb::FrameRegistry::instance());
+        m_frame = m_world->openStudyFrame<lb::TVoiceFrame2>(QStringLiteral("VoiceFrame2"),
+                                                            lb::module::VoiceFrame2, 0, false);
+        QVERIFY(m_frame != nullptr);
+        QCOMPARE(m_frame->size(), QSize(804, 626));
         player().clearCalls();
         recorder().clearLog();
     }
     void cleanup() {
-        m_view.reset();
+        m_frame = nullptr;
         m_world.reset();
     }
 
@@ -309,18 +310,32 @@ private Q_SLOTS:
         QCOMPARE(view().gauge()->value(), 0);
     }
 
-    // The end of a recording hands it to channel 2 and analyses it there; a failed one does nothing.
-    void aFinishedRecordingIsAnalysedOnChannelTwo() {
+    // The end of a recording hands it to channel 2 and analyses it there, once; a recording that captured
+    // nothing does nothing.
+    void aFinishedRecordingIsAnalysedOnChannelTwoOnce() {
         click("001");
+        view().recordingPanel()->recordButton()->click();
+        view().recordingPanel()->recordButton()->click(); // nothing captured
+        player().clearCalls();
+        recorderReports();
+        QCOMPARE(player().calls().size(), 0);
         view().recordingPanel()->recordButton()->click();
         recorder().setNextRecording("RIFF-learner");
         view().recordingPanel()->recordButton()->click();
-        player().clearCalls();
-        view().recordingFinalized(lb::recording::DeviceFailed);
-        QCOMPARE(player().calls().size(), 0);
-        view().recordingFinalized(lb::recording::Ready);
+        recorderReports();
         QCOMPARE(player().log(lb::channel::Effects), QStringList({"takeRecording 2", "analyseWaveform 2"}));
         QCOMPARE(player().clip(lb::channel::Effects), QByteArray("RIFF-learner"));
+        QVERIFY(player().finishWaveAnalysis(lb::channel::Effects, analysis(900, 150.0f)));
+        QCOMPARE(view().learnerPanel()->waveform().durationMs, 900);
+    }
+
+    // Leaving the frame stops a running recording.
+    void leavingStopsTheRecorder() {
+        view().recordingPanel()->recordButton()->click();
+        recorder().clearLog();
+        m_world->leaveFrame();
+        m_frame = nullptr;
+        QCOMPARE(recorder().log(), QStringList({"stop"}));
     }
 
     // Another tab of the chart clears the big kana.

@@ -51,7 +51,7 @@ class DocumentsTest : public QObject {
     std::unique_ptr<lb::DocumentView> m_view;
 
     void open(const lb::documents::Library& library) {
-        m_view = std::make_unique<lb::DocumentView>(library, [this] { return m_world->grammarDb(); });
+        m_view = std::make_unique<lb::DocumentView>(library, *m_world->context);
         m_view->resize(804, 600);
         m_view->show();
         m_view->start();

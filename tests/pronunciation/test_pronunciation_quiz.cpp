@@ -4,6 +4,8 @@
 
 #include "PronunciationFixture.h"
 
+#include "storage/Schema.h"
+
 #include "base/TextRoutines.h"
 #include "pronunciation/KanaData.h"
 #include "pronunciation/KanaQuiz.h"
@@ -78,7 +80,7 @@ class QuizTest : public QObject {
     // Makes and starts the quiz; the first load and question follow on the clock.
     void open(const QList<FixtureKana>& kana = quizKana()) {
         m_world->makeVoice(kana);
-        m_view = std::make_unique<lb::KanaQuizView>(player(), [this] { return m_world->voiceDb(); });
+        m_view = std::make_unique<lb::KanaQuizView>(*m_world->context);
         m_view->setRandomSource(m_draws.source());
         m_view->resize(804, 626);
         m_view->show();
@@ -463,10 +465,9 @@ private Q_SLOTS:
         QVERIFY2(
             QFile::exists(delivered),
             "the delivered data is missing: build it with scripts/prepare.sh (as the test command does)");
-        lb::Database voice;
-        QVERIFY(voice.open(delivered, lb::OpenMode::ReadOnly).ok());
+        m_world->set->bind(lb::schema::ForeignVoice, delivered, lb::OpenMode::ReadOnly);
         ini().writeInteger("WSYExercise", "LX_ContentIndex", content);
-        m_view = std::make_unique<lb::KanaQuizView>(player(), [&voice] { return &voice; });
+        m_view = std::make_unique<lb::KanaQuizView>(*m_world->context);
         m_view->show();
         m_view->start();
         advance(100);

@@ -1,0 +1,31 @@
+#include "pronunciation/TDocumentFrames.h"
+
+#include "pronunciation/DocumentView.h"
+
+#include <QVBoxLayout>
+
+namespace lb {
+
+DocumentFrame::DocumentFrame(const QString& componentName, const documents::Library& library,
+                             StudyContext& context, QWidget* parent)
+    : StudyFrame(componentName, context, parent), m_view(new DocumentView(library, context, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+void DocumentFrame::Start() {
+    m_view->start();
+}
+
+void DocumentFrame::recolour() {
+    m_view->recolour();
+}
+
+TVoiceFrame1::TVoiceFrame1(StudyContext& context, QWidget* parent)
+    : DocumentFrame(QStringLiteral("VoiceFrame1"), documents::pronunciation(), context, parent) {}
+
+TGrammarFrame::TGrammarFrame(StudyContext& context, QWidget* parent)
+    : DocumentFrame(QStringLiteral("GrammarFrame"), documents::grammar(), context, parent) {}
+
+} // namespace lb
