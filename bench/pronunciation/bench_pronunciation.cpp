@@ -109,7 +109,8 @@ int main(int argc, char* argv[]) {
     const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
     const QString source = QString::fromLocal8Bit(argv[1]);
     // The delivered kana database, read where it lies.
-    lb::databases().bind(lb::schema::ForeignVoice, source + "/data/VoiceDB.dat", lb::OpenMode::ReadOnly);
+    lb::databases().bind(lb::schema::ForeignVoice, QDir(source).absoluteFilePath("data/VoiceDB.dat"),
+                         lb::OpenMode::ReadOnly);
     if (lb::databases().connect(lb::schema::ForeignVoice) == nullptr) {
         std::fprintf(stderr, "bench_pronunciation: no kana database in %s/data\n", argv[1]);
         return 1;
