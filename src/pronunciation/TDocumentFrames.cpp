@@ -1,18 +1,14 @@
 #include "pronunciation/TDocumentFrames.h"
 
 #include "pronunciation/DocumentView.h"
-
-#include <QVBoxLayout>
+#include "pronunciation/FrameBody.h"
 
 namespace lb {
 
 DocumentFrame::DocumentFrame(const QString& componentName, const documents::Library& library,
                              StudyContext& context, QWidget* parent)
-    : StudyFrame(componentName, context, parent), m_view(new DocumentView(library, context, this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-}
+    : StudyFrame(componentName, context, parent),
+      m_view(fillFrameWith(this, new DocumentView(library, context, this))) {}
 
 void DocumentFrame::Start() {
     m_view->start();

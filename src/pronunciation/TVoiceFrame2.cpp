@@ -1,17 +1,13 @@
 #include "pronunciation/TVoiceFrame2.h"
 
+#include "pronunciation/FrameBody.h"
 #include "pronunciation/KanaChartView.h"
-
-#include <QVBoxLayout>
 
 namespace lb {
 
 TVoiceFrame2::TVoiceFrame2(StudyContext& context, QWidget* parent)
-    : StudyFrame(QStringLiteral("VoiceFrame2"), context, parent), m_view(new KanaChartView(context, this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-}
+    : StudyFrame(QStringLiteral("VoiceFrame2"), context, parent),
+      m_view(fillFrameWith(this, new KanaChartView(context, this))) {}
 
 void TVoiceFrame2::Start() {
     m_view->start();

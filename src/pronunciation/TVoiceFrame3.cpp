@@ -1,17 +1,13 @@
 #include "pronunciation/TVoiceFrame3.h"
 
+#include "pronunciation/FrameBody.h"
 #include "pronunciation/KanaQuizView.h"
-
-#include <QVBoxLayout>
 
 namespace lb {
 
 TVoiceFrame3::TVoiceFrame3(StudyContext& context, QWidget* parent)
-    : StudyFrame(QStringLiteral("VoiceFrame3"), context, parent), m_view(new KanaQuizView(context, this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-}
+    : StudyFrame(QStringLiteral("VoiceFrame3"), context, parent),
+      m_view(fillFrameWith(this, new KanaQuizView(context, this))) {}
 
 void TVoiceFrame3::Start() {
     m_view->start();
