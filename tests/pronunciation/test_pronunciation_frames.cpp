@@ -100,6 +100,20 @@ private Q_SLOTS:
         QVERIFY(!m_world->shell().CurrentFrame);
         QVERIFY(m_world->dialogs->shown().isEmpty());
     }
+
+    // The quiz records nothing, and channel 2 is its answer sounds': a recording finished late (started in
+    // the kana chart and stopped when it was left) is not handed to channel 2 while the quiz shows.
+    void aLateRecordingDoesNotReachTheQuiz() {
+        m_world->mainWindow().openStudyModule(QStringLiteral("VoiceFrame2"), lb::module::VoiceFrame2);
+        QVERIFY(m_world->recorder->startRecording(0, 0));
+        m_world->recorder->setNextRecording("RIFF-late");
+        m_world->leaveFrame(); // its close step stops the recorder; the result follows from the event loop
+        m_world->mainWindow().openStudyModule(QStringLiteral("VoiceFrame3"), lb::module::VoiceFrame3);
+        QCOMPARE(m_world->shell().currentFrameName(), QStringLiteral("VoiceFrame3"));
+        m_world->player->clearCalls();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_world->player->log(lb::channel::Effects), QStringList());
+    }
 };
 
 QTEST_MAIN(FramesTest)
