@@ -7,10 +7,12 @@ namespace lb {
 // Each feature folder registers its frames (and windows of their own) in one function of its own.
 void registerWordFrames(FrameRegistry& registry);
 void registerSentenceFrames(FrameRegistry& registry);
+void registerPronunciationFrames(FrameRegistry& registry);
 void registerUserLibraryFrames(FrameRegistry& registry);
 
 void registerAllFrames(FrameRegistry& registry) {
     // One line per feature folder, in the sidebar's order.
+    registerPronunciationFrames(registry);
     registerWordFrames(registry);
     registerSentenceFrames(registry);
     registerUserLibraryFrames(registry);

@@ -10,6 +10,7 @@ namespace lb {
 WaveformData WaveformData::resampled(int columns) const {
     WaveformData out;
     out.durationMs = durationMs;
+    out.pitch = pitch;
     const int have = this->columns();
     if (have == 0 || columns <= 0) {
         return out;
@@ -55,14 +56,19 @@ std::optional<WaveformData> analyseWaveform(const QByteArray& clip, int columns)
     }
     data.minimum.fill(0.0f, columns);
     data.maximum.fill(0.0f, columns);
+    std::vector<float> mono(static_cast<size_t>(frames));
     for (qint64 f = 0; f < frames; ++f) {
         const int column = static_cast<int>(f * columns / frames);
+        float sum = 0.0f;
         for (int ch = 0; ch < channels; ++ch) {
             const float v = std::clamp(samples[static_cast<size_t>(f * channels + ch)], -1.0f, 1.0f);
             data.minimum[column] = std::min(data.minimum[column], v);
             data.maximum[column] = std::max(data.maximum[column], v);
+            sum += v;
         }
+        mono[static_cast<size_t>(f)] = sum / static_cast<float>(channels);
     }
+    data.pitch = trackPitch(mono, decoder->info().sampleRate);
     return data;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/Pitch.h"
+
 #include <QByteArray>
 #include <QVector>
 
@@ -8,12 +10,13 @@
 namespace lb {
 
 // The shape of a whole clip for drawing: for each of `columns` equal slices of the clip, the lowest and
-// highest sample (both channels together), scaled to −1..1. Analysis only; the picture is drawn by the
-// widgets library (WaveformPicture).
+// highest sample (both channels together), scaled to −1..1; and the clip's pitch contour. Analysis only;
+// the pictures are drawn by the widgets library (WaveformPicture, PitchContourView).
 struct WaveformData {
     QVector<float> minimum;
     QVector<float> maximum;
     qint64 durationMs = 0;
+    PitchContour pitch;
 
     bool isEmpty() const { return minimum.isEmpty(); }
     int columns() const { return static_cast<int>(minimum.size()); }
@@ -21,8 +24,8 @@ struct WaveformData {
     WaveformData resampled(int columns) const;
 };
 
-// Decodes the clip and measures it; nothing when it cannot be decoded. Slow for long clips: the player
-// runs it on a worker.
+// Decodes the clip and measures it, pitch included; nothing when it cannot be decoded. Slow for long
+// clips: the player runs it on a worker.
 std::optional<WaveformData> analyseWaveform(const QByteArray& clip, int columns = 2048);
 
 } // namespace lb

@@ -16,7 +16,7 @@ constexpr std::array<ModuleInfo, 22> table{{
      .geometry = FrameGeometry::FixedKana, .close = {.stopRecorderSound = true},
      .events = ev::RecordingDuration | ev::RecordingFinalized | ev::WaveAnalysis},
     {.group = 0, .caption = u"日语音标", .frameName = u"VoiceFrame3", .code = module::VoiceFrame3,
-     .geometry = FrameGeometry::FixedKana, .close = {.stopRecorderSound = true}, .events = ev::RecordingFinalized},
+     .geometry = FrameGeometry::FixedKana, .close = {.stopRecorderSound = true}},
     {.group = 1, .caption = u"单词初记", .frameName = u"WordFrame01", .code = module::WordFrame01,
      .wordLesson = {u"WordSteno"}, .userWordMenu = true, .savesWords = true, .fullScreen = true,
      .close = {.stopRecorderSound = true, .clearAutoPlaying = true}, .events = ev::StudyClipFinished},

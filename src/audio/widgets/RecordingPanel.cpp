@@ -49,6 +49,19 @@ RecordingPanel::RecordingPanel(QWidget* parent)
 }
 
 void RecordingPanel::start(const QColor& main, const QColor& border, const QColor& shadow) {
+    fillDevices();
+    m_spectrum = SpectrumView::attachTo(m_spectrumPanel);
+    m_spectrum->setColours(main, border, shadow);
+    recorder().setSpectrumShown(true);
+}
+
+void RecordingPanel::startWithoutSpectrum() {
+    m_withSpectrum = false;
+    m_spectrumPanel->hide();
+    fillDevices();
+}
+
+void RecordingPanel::fillDevices() {
     Recorder& r = recorder();
     r.refreshDevices();
     {
@@ -62,9 +75,6 @@ void RecordingPanel::start(const QColor& main, const QColor& border, const QColo
     m_rememberedDevice = 0;
     fillInputs(0);
     showVolume(0, m_inputBox->currentIndex());
-    m_spectrum = SpectrumView::attachTo(m_spectrumPanel);
-    m_spectrum->setColours(main, border, shadow);
-    r.setSpectrumShown(true);
 }
 
 void RecordingPanel::fillInputs(int device) {
@@ -124,11 +134,15 @@ void RecordingPanel::stopRecorder() {
 }
 
 void RecordingPanel::pressRecord() {
+    Q_EMIT recordPressed();
     Recorder& r = recorder();
-    r.setSpectrumShown(true);
+    if (m_withSpectrum) {
+        r.setSpectrumShown(true);
+    }
     if (recording()) {
         stopRecorder();
         m_recordButton->setText(RecordCaption);
+        Q_EMIT recordingStopped();
         return;
     }
     r.discardRecording();
@@ -141,12 +155,17 @@ void RecordingPanel::pressRecord() {
 
 void RecordingPanel::pressListen() {
     Recorder& r = recorder();
-    r.setSpectrumShown(true);
+    if (m_withSpectrum) {
+        r.setSpectrumShown(true);
+    }
     if (recording()) {
         stopRecorder();
         m_recordButton->setText(RecordCaption);
+        Q_EMIT recordingStopped();
     }
-    r.setSpectrumShown(true);
+    if (m_withSpectrum) {
+        r.setSpectrumShown(true);
+    }
     r.playRecording();
 }
 

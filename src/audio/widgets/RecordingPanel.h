@@ -29,6 +29,9 @@ public:
     // Frame start: device list (device 0 selected and remembered), its inputs, the slider, and the
     // spectrum display in its panel, coloured and shown.
     void start(const QColor& main, const QColor& border, const QColor& shadow);
+    // The same without the spectrum display (the kana chart shows waveforms instead): its panel is hidden
+    // and the recorder's display is left alone.
+    void startWithoutSpectrum();
 
     // Ends what the recorder is doing (recording or playing back), if anything.
     void stopRecorder();
@@ -49,7 +52,14 @@ public:
     void pressRecord();
     void pressListen();
 
+Q_SIGNALS:
+    // The record button was pressed, before the panel acts on it.
+    void recordPressed();
+    // The panel ended a running recording (the record button, or the listen button while recording).
+    void recordingStopped();
+
 private:
+    void fillDevices();
     void fillInputs(int device);
     void showVolume(int device, int input);
     void levelMoved(int position);
@@ -63,6 +73,7 @@ private:
     SpectrumView* m_spectrum = nullptr;
     int m_rememberedDevice = 0;
     bool m_updating = false;
+    bool m_withSpectrum = true;
 };
 
 } // namespace lb
