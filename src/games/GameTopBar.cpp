@@ -1,6 +1,9 @@
 #include "games/GameTopBar.h"
 
 #include "audio/Tempo.h"
+#include "base/Settings.h"
+#include "games/GameSettings.h"
+#include "shell/framekit/LoadingFlag.h"
 #include "shell/framekit/FrameShell.h"
 #include "shell/framekit/LessonLabel.h"
 #include "ui/Fonts.h"
@@ -79,6 +82,29 @@ void GameTopBar::setGaugeProgress(int progress) {
 
 void GameTopBar::startSliderAtSharedTempo() {
     m_speed->setValue(frameshell::tempo());
+}
+
+void GameTopBar::showSettings(bool speak, bool sound, bool icons) {
+    m_speak->setChecked(speak);
+    m_sound->setChecked(sound);
+    m_icons->setChecked(icons);
+}
+
+void GameTopBar::bindSettings(const QString& section, const LoadingFlag& loading) {
+    const auto bind = [this, section, &loading](QCheckBox* box, const QString& key) {
+        connect(box, &QCheckBox::toggled, this, [this, box, section, key, &loading](bool on) {
+            if (loading) {
+                return;
+            }
+            settings().writeBool(section, key, on);
+            if (box == m_icons) {
+                Q_EMIT iconsToggled(on);
+            }
+        });
+    };
+    bind(m_speak, GameSettings::SpeakKey);
+    bind(m_sound, GameSettings::SoundKey);
+    bind(m_icons, GameSettings::IconsKey);
 }
 
 } // namespace lb

@@ -9,6 +9,7 @@ class QSlider;
 namespace lb {
 
 class LessonLabel;
+class LoadingFlag;
 
 // The top bar both word games share: the boxes `sCheckBox1` "朗读发音", `sCheckBox2` "声音提示", `sCheckBox3`
 // "图标提示" and `sCheckBox4` "不限时间"; "朗读速度" with the speed slider `sTrackBar1` (−50..50, it sets
@@ -32,6 +33,17 @@ public:
     void setGaugeProgress(int progress);
     // The slider at the shared tempo (`Tempo`), as every frame starts it.
     void startSliderAtSharedTempo();
+    // The three boxes from the game's settings (while the game is loading, so nothing is stored).
+    void showSettings(bool speak, bool sound, bool icons);
+
+    // From now on "朗读发音", "声音提示" and "图标提示" store their state in `section` the moment the learner
+    // changes them ("SpeakForeignlanguage", "SoundTS", "ICOTS"); nothing is stored and nothing happens while
+    // `loading` is set.
+    void bindSettings(const QString& section, const LoadingFlag& loading);
+
+Q_SIGNALS:
+    // The learner ticked or unticked "图标提示" (not while loading).
+    void iconsToggled(bool shown);
 
 private:
     QCheckBox* m_speak;

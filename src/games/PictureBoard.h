@@ -2,6 +2,7 @@
 
 #include "storage/SessionLoader.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -9,12 +10,12 @@
 
 namespace lb {
 
-// One word of a game: the text its word tile shows, its meaning, and the record number of its row in the
-// session table, whose clip speaks it.
+// One word of the picture game: the text its word tile shows (brackets and what they hold taken out), its
+// meaning, and the Japanese clip of its own row, which speaks it whatever its tile shows.
 struct GameWord {
     QString text;
     QString meaning;
-    int record = 0;
+    QByteArray clip;
 };
 
 // The rules of the picture word game ("单词拆图") without a screen: 30 tiles numbered row by row from the top

@@ -28,7 +28,7 @@ int last(int n) {
 QList<lb::GameWord> words(int count) {
     QList<lb::GameWord> out;
     for (int i = 0; i < count; ++i) {
-        out << lb::GameWord{QStringLiteral("語%1").arg(i), QStringLiteral("义%1").arg(i), i + 1};
+        out << lb::GameWord{QStringLiteral("語%1").arg(i), QStringLiteral("义%1").arg(i), "ja:" + QByteArray::number(i)};
     }
     return out;
 }
@@ -255,7 +255,7 @@ void TestGamesBoards::wordsAreShuffledTogether() {
     QCOMPARE(board.words().first().text, QStringLiteral("語19"));
     for (const lb::GameWord& w : board.words()) {
         QCOMPARE(w.meaning, QStringLiteral("义") + w.text.mid(1)); // each word keeps its own meaning
-        QCOMPARE(w.record, w.text.mid(1).toInt() + 1);
+        QCOMPARE(w.clip, "ja:" + w.text.mid(1).toLatin1());
     }
     board.deal(first);
     // Only the first 15 of the shuffled words are dealt.
