@@ -8,6 +8,7 @@
 #include "games/MatchBoardView.h"
 #include "storage/DatabaseSet.h"
 #include "storage/SessionCursor.h"
+#include "storage/SessionTables.h"
 #include "storage/Statement.h"
 #include "ui/Dialogs.h"
 
@@ -61,6 +62,11 @@ void MatchGame::beforeLoad() {
 }
 
 void MatchGame::lessonLoaded(SessionCursor& wordTemp) {
+    // SoundTemp: every word of the lesson, which the pages take out of WordTemp one by one, for speaking.
+    const Database& memory = databases().memory();
+    if (Status made = createSessionTable(memory, SessionTable::SoundTemp); made) {
+        memory.exec(QStringLiteral("INSERT INTO SoundTemp SELECT * FROM WordTemp"));
+    }
     m_words = &wordTemp;
     m_words->first();
     m_dealTimer.start(DealDelayMs);

@@ -41,8 +41,8 @@ public:
     bool randomOrder() const { return m_randomOrder; }
     // The load step before the lesson is read.
     void beforeLoad();
-    // The lesson was copied into `WordTemp` and `SoundTemp` (in the order "RandomOrder" asks for): the first
-    // page is dealt (`Timer2`).
+    // The lesson was copied into `WordTemp` (in the order "RandomOrder" asks for): `SoundTemp` becomes a copy
+    // of it and the first page is dealt (`Timer2`).
     void lessonLoaded(SessionCursor& wordTemp);
     void halt();
 
