@@ -56,8 +56,8 @@ struct Figures {
     void add(double v) { ms.push_back(v); }
     void print(const char* what) {
         std::sort(ms.begin(), ms.end());
-        std::printf("%-58s median %6.2f ms   worst %6.2f ms   (%zu runs)\n", what, ms[ms.size() / 2], ms.back(),
-                    ms.size());
+        std::printf("%-58s median %6.2f ms   worst %6.2f ms   (%zu runs)\n", what, ms[ms.size() / 2],
+                    ms.back(), ms.size());
     }
 };
 
@@ -122,7 +122,8 @@ int main(int argc, char* argv[]) {
     lb::player();
 
     const QString lesson = lessonWithFifteenWords(source);
-    if (lesson.isEmpty() || !lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, QStringLiteral("大学日语"))) {
+    if (lesson.isEmpty() ||
+        !lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, QStringLiteral("大学日语"))) {
         std::fprintf(stderr, "bench_games: no delivered lesson of 15 words in %s\n", argv[1]);
         return 1;
     }
@@ -139,8 +140,8 @@ int main(int argc, char* argv[]) {
             for (int i = 0; i < 3; ++i) {
                 const int word = board.wordTiles()[i];
                 const int meaning = board.meaningTiles()[i];
-                wordClick.add(heldBy([&] { picture.game.clickTile(word); }));     // click.wav and the word
-                pairClick.add(heldBy([&] { picture.game.clickTile(meaning); }));  // ok.wav and the word again
+                wordClick.add(heldBy([&] { picture.game.clickTile(word); }));    // click.wav and the word
+                pairClick.add(heldBy([&] { picture.game.clickTile(meaning); })); // ok.wav and the word again
             }
             const int meaning = board.meaningTiles()[5];
             meaningClick.add(heldBy([&] { picture.game.clickTile(meaning); })); // click.wav only

@@ -17,13 +17,14 @@ QByteArray GameArt::recordBlob(const QString& table, int record) {
         return {};
     }
     // The table name is one of the two fixed names, never outside input.
-    Statement at = resource->prepare(
-        QStringLiteral("SELECT %1 FROM %1 ORDER BY ID LIMIT 1 OFFSET :skip").arg(table));
+    Statement at =
+        resource->prepare(QStringLiteral("SELECT %1 FROM %1 ORDER BY ID LIMIT 1 OFFSET :skip").arg(table));
     at.bind(":skip", std::max(record - 1, 0));
     if (at.next()) {
         return at.blob(0);
     }
-    Statement last = resource->prepare(QStringLiteral("SELECT %1 FROM %1 ORDER BY ID DESC LIMIT 1").arg(table));
+    Statement last =
+        resource->prepare(QStringLiteral("SELECT %1 FROM %1 ORDER BY ID DESC LIMIT 1").arg(table));
     return last.next() ? last.blob(0) : QByteArray();
 }
 

@@ -3,9 +3,9 @@
 #include "audio/Tempo.h"
 #include "base/Settings.h"
 #include "games/GameSettings.h"
-#include "shell/framekit/LoadingFlag.h"
 #include "shell/framekit/FrameShell.h"
 #include "shell/framekit/LessonLabel.h"
+#include "shell/framekit/LoadingFlag.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
@@ -37,8 +37,9 @@ GameTopBar::GameTopBar(QWidget* parent)
     : QWidget(parent), m_speak(box("sCheckBox1", QStringLiteral("朗读发音"), this)),
       m_sound(box("sCheckBox2", QStringLiteral("声音提示"), this)),
       m_icons(box("sCheckBox3", QStringLiteral("图标提示"), this)),
-      m_unlimited(box("sCheckBox4", QStringLiteral("不限时间"), this)), m_speed(new QSlider(Qt::Horizontal, this)),
-      m_lesson(new LessonLabel(StudyFrame::Library::Word, this)), m_gauge(new QProgressBar(this)) {
+      m_unlimited(box("sCheckBox4", QStringLiteral("不限时间"), this)),
+      m_speed(new QSlider(Qt::Horizontal, this)), m_lesson(new LessonLabel(StudyFrame::Library::Word, this)),
+      m_gauge(new QProgressBar(this)) {
     setObjectName(QStringLiteral("TopPanel"));
     m_speed->setObjectName(QStringLiteral("sTrackBar1"));
     m_speed->setRange(tempo::Minimum, tempo::Maximum);

@@ -1,11 +1,11 @@
 #include "games/MatchBoardView.h"
 
+#include "games/TileClicks.h"
 #include "ui/Fonts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -46,7 +46,8 @@ void JoinLinesView::paintEvent(QPaintEvent*) {
     }
 }
 
-MatchBoardView::MatchBoardView(QWidget* parent) : QWidget(parent) {
+MatchBoardView::MatchBoardView(QWidget* parent) : QWidget(parent), m_clicks(new TileClicks(this)) {
+    connect(m_clicks, &TileClicks::clicked, this, &MatchBoardView::labelClicked);
     setObjectName(QStringLiteral("RzGridPanel1"));
     m_wordColumn = makeColumn(QStringLiteral("DanCi_sPanel"), 1);
     m_lines = new JoinLinesView(this);
@@ -105,9 +106,9 @@ QFrame* MatchBoardView::makeColumn(const QString& name, int firstTile) {
         row->addWidget(icon);
         row->addWidget(label, 1);
 
-        for (QWidget* w : {static_cast<QWidget*>(panel), static_cast<QWidget*>(icon), static_cast<QWidget*>(label)}) {
-            w->setProperty("tile", n);
-            w->installEventFilter(this);
+        for (QWidget* w :
+             {static_cast<QWidget*>(panel), static_cast<QWidget*>(icon), static_cast<QWidget*>(label)}) {
+            m_clicks->watch(w, n);
         }
         rows->addWidget(panel, r == MatchBoard::RowCount ? LastRowStretch : RowStretch);
         m_panels << panel;
@@ -144,8 +145,9 @@ void MatchBoardView::drawJoins(const QList<MatchBoard::Join>& joins) {
     const int h = tilePanel(1)->height();
     QList<JoinLinesView::Line> lines;
     for (const MatchBoard::Join& j : joins) {
-        lines << JoinLinesView::Line{joinLineY(MatchBoard::rowOf(j.wordLabel), h, m_wordColumn->frameWidth()),
-                                     joinLineY(MatchBoard::rowOf(j.meaningLabel), h, m_meaningColumn->frameWidth())};
+        lines << JoinLinesView::Line{
+            joinLineY(MatchBoard::rowOf(j.wordLabel), h, m_wordColumn->frameWidth()),
+            joinLineY(MatchBoard::rowOf(j.meaningLabel), h, m_meaningColumn->frameWidth())};
     }
     m_lines->setLines(lines);
 }
@@ -153,20 +155,6 @@ void MatchBoardView::drawJoins(const QList<MatchBoard::Join>& joins) {
 void MatchBoardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Q_EMIT resized();
-}
-
-bool MatchBoardView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int n = watched->property("tile").toInt();
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (n > 0 && mouse->button() == Qt::LeftButton && w != nullptr &&
-            w->rect().contains(mouse->position().toPoint())) {
-            Q_EMIT labelClicked(n);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace lb

@@ -10,6 +10,10 @@
 class QLabel;
 
 namespace lb {
+class TileClicks;
+}
+
+namespace lb {
 
 // The middle picture of the matching board, `Image1`: white, with the joining lines drawn on it as straight
 // 2-pixel blue lines from its left edge to its right edge.
@@ -76,7 +80,6 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QFrame* makeColumn(const QString& name, int firstTile);
@@ -84,6 +87,7 @@ private:
     QFrame* m_wordColumn;
     JoinLinesView* m_lines;
     QFrame* m_meaningColumn;
+    TileClicks* m_clicks;
     QList<QFrame*> m_panels;
     QList<QLabel*> m_icons;
     QList<QLabel*> m_labels;

@@ -17,15 +17,14 @@
 
 namespace lb {
 
-MatchGame::MatchGame(GameTopBar& bar, MatchBoardView& view, std::function<bool()> frameIsCurrent, QObject* parent)
-    : QObject(parent), m_bar(bar), m_view(view), m_countdown(std::move(frameIsCurrent), this),
+MatchGame::MatchGame(GameTopBar& bar, MatchBoardView& view, std::function<bool()> frameIsCurrent,
+                     QObject* parent)
+    : GamePlay(Section, bar, std::move(frameIsCurrent), UnlimitedStops::Nothing, parent), m_view(view),
       m_dealTimer(DealDelayMs, this), m_nextPageTimer(NextPageDelayMs, this), m_winTimer(WinDelayMs, this) {
     m_dealTimer.setObjectName(QStringLiteral("Timer2"));
     m_nextPageTimer.setObjectName(QStringLiteral("Timer3"));
     m_winTimer.setObjectName(QStringLiteral("Timer5"));
-    m_bar.bindSettings(Section, m_loading);
     connect(&m_bar, &GameTopBar::iconsToggled, &m_view, &MatchBoardView::setIconsShown);
-    connect(m_bar.unlimitedBox(), &QCheckBox::toggled, this, &MatchGame::unlimitedToggled);
     connect(&m_view, &MatchBoardView::labelClicked, this, &MatchGame::clickLabel);
     connect(&m_view, &MatchBoardView::resized, this, &MatchGame::redrawLines);
     connect(&m_dealTimer, &Timer::timeout, this, &MatchGame::dealPage);
@@ -34,31 +33,15 @@ MatchGame::MatchGame(GameTopBar& bar, MatchBoardView& view, std::function<bool()
         m_dealTimer.start(DealDelayMs);
     });
     connect(&m_winTimer, &Timer::timeout, this, &MatchGame::win);
-    connect(&m_countdown, &GameCountdown::secondsLeftChanged, &m_bar, &GameTopBar::setGaugeProgress);
-    connect(&m_countdown, &GameCountdown::timeUp, this, &MatchGame::timeUp);
 }
 
 void MatchGame::start() {
     LoadingFlag::Scope loading(m_loading);
-    const GameSettings s = GameSettings::read(Section);
+    const GameSettings s = startTopBar();
     m_randomOrder = s.randomOrder;
-    m_gameSeconds = s.gameSeconds;
-    m_bar.setGauge(m_gameSeconds, m_gameSeconds);
-    m_bar.startSliderAtSharedTempo();
-    m_bar.showSettings(s.speak, s.sound, s.icons);
-    m_bar.unlimitedBox()->setEnabled(true);
-    m_countdown.setUnlimited(m_bar.unlimitedBox()->isChecked());
     m_view.setIconsShown(s.icons);
     m_board.clear();
     showLabels();
-}
-
-void MatchGame::beforeLoad() {
-    for (QCheckBox* box : {m_bar.soundBox(), m_bar.iconsBox(), m_bar.unlimitedBox()}) {
-        box->setEnabled(true);
-    }
-    m_gameSeconds = GameSettings::readGameSeconds(Section);
-    m_bar.setGauge(m_gameSeconds, m_gameSeconds);
 }
 
 void MatchGame::lessonLoaded(SessionCursor& wordTemp) {
@@ -147,12 +130,6 @@ void MatchGame::redrawLines() {
     }
 }
 
-void MatchGame::timeUp() {
-    games::announceTimeUp();
-    m_bar.setGaugeProgress(m_gameSeconds);
-    Q_EMIT reloadWanted();
-}
-
 void MatchGame::win() {
     m_winTimer.stop();
     m_board.clear();
@@ -162,15 +139,6 @@ void MatchGame::win() {
     m_bar.setGauge(m_gameSeconds, m_gameSeconds);
     effects::play(effects::Win, channel::Effects, effects::StopFirst::Yes);
     games::announceWin();
-}
-
-void MatchGame::unlimitedToggled(bool on) {
-    m_countdown.setUnlimited(on); // the countdown keeps running and does nothing while the box is ticked
-    if (!on) {
-        return;
-    }
-    m_bar.unlimitedBox()->setEnabled(false);
-    m_bar.setGauge(m_gameSeconds, m_gameSeconds);
 }
 
 void MatchGame::halt() {

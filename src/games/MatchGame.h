@@ -2,14 +2,8 @@
 
 #include "base/Clock.h"
 #include "games/GameArt.h"
-#include "games/GameCountdown.h"
-#include "games/GameSettings.h"
+#include "games/GamePlay.h"
 #include "games/MatchBoard.h"
-#include "shell/framekit/LoadingFlag.h"
-
-#include <QObject>
-
-#include <functional>
 
 namespace lb {
 
@@ -23,7 +17,7 @@ class SessionCursor;
 // resize with the page-complete check that follows each drawing, the next page 1.5 s after a complete one
 // (`Timer3`), the win 1.5 s after the last (`Timer5`), and the countdown of each page (`Timer4`). The frame
 // owns the lesson, the session tables and `Timer1`, which loads them.
-class MatchGame : public QObject {
+class MatchGame : public GamePlay {
     Q_OBJECT
 public:
     static inline const QString Section = QStringLiteral("Game02");
@@ -36,11 +30,10 @@ public:
     MatchGame(GameTopBar& bar, MatchBoardView& view, std::function<bool()> frameIsCurrent,
               QObject* parent = nullptr);
 
-    // The start step's part: the boxes from section "Game02", "RandomOrder", the gauge, the slider, the icons.
+    // The start step's part: the boxes from section "Game02", "RandomOrder", the gauge, the slider, the
+    // icons.
     void start();
     bool randomOrder() const { return m_randomOrder; }
-    // The load step before the lesson is read.
-    void beforeLoad();
     // The lesson was copied into `WordTemp` (in the order "RandomOrder" asks for): `SoundTemp` becomes a copy
     // of it and the first page is dealt (`Timer2`).
     void lessonLoaded(SessionCursor& wordTemp);
@@ -49,37 +42,26 @@ public:
     void clickLabel(int n);
 
     const MatchBoard& board() const { return m_board; }
-    GameCountdown& countdown() { return m_countdown; }
     Timer& dealTimer() { return m_dealTimer; }
     Timer& nextPageTimer() { return m_nextPageTimer; }
     Timer& winTimer() { return m_winTimer; }
     // Words not dealt yet.
     int wordsLeft() const;
 
-Q_SIGNALS:
-    // Time is up and its message was closed: the whole lesson starts again (`Timer1`).
-    void reloadWanted();
-
 private:
     void dealPage();
     void redrawLines();
     void win();
-    void timeUp();
     void showLabels();
-    void unlimitedToggled(bool on);
     void speak(const QString& word);
 
-    GameTopBar& m_bar;
     MatchBoardView& m_view;
     MatchBoard m_board;
     GameArt m_art;
-    GameCountdown m_countdown;
     SessionCursor* m_words = nullptr; // WordTemp: the words not dealt yet
     Timer m_dealTimer;                // Timer2
     Timer m_nextPageTimer;            // Timer3
     Timer m_winTimer;                 // Timer5
-    LoadingFlag m_loading;
-    int m_gameSeconds = GameSettings::DefaultGameTime;
     bool m_randomOrder = true;
 };
 

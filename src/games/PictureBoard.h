@@ -33,21 +33,21 @@ public:
 
     struct Tile {
         Side side = Side::None;
-        int pair = -1;  // index into words(), -1 for a tile not dealt
+        int pair = -1; // index into words(), -1 for a tile not dealt
         QString text;
-        int icon = 0;   // icon record 1..15, 0 for none
+        int icon = 0; // icon record 1..15, 0 for none
         bool shown = true;
         bool bold = false;
     };
 
     // What a click asks the frame to do.
     struct Click {
-        bool handled = false;       // false: a hidden or undealt tile, nothing happens
+        bool handled = false;        // false: a hidden or undealt tile, nothing happens
         bool startCountdown = false; // the first click of this board
         Sound sound = Sound::None;   // played when "声音提示" is ticked
         int speakPair = -1;          // the pair whose Japanese word is spoken when "朗读发音" is ticked
         bool pairRemoved = false;
-        bool won = false;            // the 15th pair is gone
+        bool won = false; // the 15th pair is gone
     };
 
     // The load step: the lesson's words in table order, shuffled together (word i keeps its meaning).

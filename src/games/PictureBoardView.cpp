@@ -1,10 +1,10 @@
 #include "games/PictureBoardView.h"
 
+#include "games/TileClicks.h"
 #include "ui/Fonts.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace lb {
@@ -23,7 +23,9 @@ QFont tileFont(PictureBoard::Side side, bool bold) {
 
 } // namespace
 
-PictureBoardView::PictureBoardView(QWidget* parent) : QWidget(parent), m_background(new QLabel(this)) {
+PictureBoardView::PictureBoardView(QWidget* parent)
+    : QWidget(parent), m_background(new QLabel(this)), m_clicks(new TileClicks(this)) {
+    connect(m_clicks, &TileClicks::clicked, this, &PictureBoardView::tileClicked);
     setObjectName(QStringLiteral("RzGridPanel1"));
     m_background->setObjectName(QStringLiteral("Image_Back"));
     m_background->setScaledContents(true);
@@ -71,9 +73,9 @@ PictureBoardView::PictureBoardView(QWidget* parent) : QWidget(parent), m_backgro
         column->addWidget(icon);
         column->addWidget(label, 1);
 
-        for (QWidget* w : {static_cast<QWidget*>(panel), static_cast<QWidget*>(icon), static_cast<QWidget*>(label)}) {
-            w->setProperty("tile", n);
-            w->installEventFilter(this);
+        for (QWidget* w :
+             {static_cast<QWidget*>(panel), static_cast<QWidget*>(icon), static_cast<QWidget*>(label)}) {
+            m_clicks->watch(w, n);
         }
         grid->addWidget(panel, (n - 1) / Columns, (n - 1) % Columns);
         m_panels << panel;
@@ -121,19 +123,6 @@ void PictureBoardView::setBackground(const QImage& picture) {
 void PictureBoardView::resizeEvent(QResizeEvent* event) {
     m_background->setGeometry(rect()); // stretched over the whole board
     QWidget::resizeEvent(event);
-}
-
-bool PictureBoardView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int n = watched->property("tile").toInt();
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (n > 0 && mouse->button() == Qt::LeftButton && w != nullptr && w->rect().contains(mouse->position().toPoint())) {
-            Q_EMIT tileClicked(n);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace lb

@@ -10,6 +10,10 @@
 class QLabel;
 
 namespace lb {
+class TileClicks;
+}
+
+namespace lb {
 
 // The board of the picture word game, `RzGridPanel1`: the background picture `Image_Back` stretched over the
 // whole board, under a grid of 5 columns and 6 rows of tiles `sPanel01`..`sPanel30` (tile n in row
@@ -45,10 +49,10 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_background;
+    TileClicks* m_clicks;
     QList<QFrame*> m_panels;
     QList<QLabel*> m_icons;
     QList<QLabel*> m_labels;

@@ -36,29 +36,19 @@ const QString& effectOf(PictureBoard::Sound sound) {
 
 PictureGame::PictureGame(GameTopBar& bar, PictureBoardView& view, std::function<bool()> frameIsCurrent,
                          QObject* parent)
-    : QObject(parent), m_bar(bar), m_view(view), m_countdown(std::move(frameIsCurrent), this),
+    : GamePlay(Section, bar, std::move(frameIsCurrent), UnlimitedStops::Countdown, parent), m_view(view),
       m_dealTimer(DealDelayMs, this), m_winTimer(WinDelayMs, this) {
     m_dealTimer.setObjectName(QStringLiteral("Timer2"));
     m_winTimer.setObjectName(QStringLiteral("Timer5"));
-    m_bar.bindSettings(Section, m_loading);
     connect(&m_bar, &GameTopBar::iconsToggled, &m_view, &PictureBoardView::setIconsShown);
-    connect(m_bar.unlimitedBox(), &QCheckBox::toggled, this, &PictureGame::unlimitedToggled);
     connect(&m_view, &PictureBoardView::tileClicked, this, &PictureGame::clickTile);
     connect(&m_dealTimer, &Timer::timeout, this, &PictureGame::deal);
     connect(&m_winTimer, &Timer::timeout, this, &PictureGame::win);
-    connect(&m_countdown, &GameCountdown::secondsLeftChanged, &m_bar, &GameTopBar::setGaugeProgress);
-    connect(&m_countdown, &GameCountdown::timeUp, this, &PictureGame::timeUp);
 }
 
 void PictureGame::start() {
     LoadingFlag::Scope loading(m_loading);
-    const GameSettings s = GameSettings::read(Section);
-    m_gameSeconds = s.gameSeconds;
-    m_bar.setGauge(m_gameSeconds, m_gameSeconds);
-    m_bar.startSliderAtSharedTempo();
-    m_bar.showSettings(s.speak, s.sound, s.icons);
-    m_bar.unlimitedBox()->setEnabled(true);
-    m_countdown.setUnlimited(m_bar.unlimitedBox()->isChecked());
+    startTopBar();
     m_board.reset();
     for (int n = 1; n <= PictureBoard::TileCount; ++n) {
         showTile(n);
@@ -66,18 +56,10 @@ void PictureGame::start() {
     m_view.setIconsShown(false);
 }
 
-void PictureGame::beforeLoad() {
-    for (QCheckBox* box : {m_bar.soundBox(), m_bar.iconsBox(), m_bar.unlimitedBox()}) {
-        box->setEnabled(true);
-    }
-    m_countdown.stop();
-    m_gameSeconds = GameSettings::readGameSeconds(Section);
-    m_bar.setGauge(m_gameSeconds, m_gameSeconds);
-}
-
 void PictureGame::lessonLoaded(SessionCursor& wordTemp) {
     if (wordTemp.recordCount() < PictureBoard::PairCount) {
-        dialogs().message(QStringLiteral("提示"), TooFewWords, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        dialogs().message(QStringLiteral("提示"), TooFewWords, Dialogs::Icon::Information,
+                          Dialogs::Buttons::Ok);
         return;
     }
     QList<GameWord> words;
@@ -146,12 +128,6 @@ void PictureGame::speak(int pair) {
     games::speakClip(m_board.words()[pair].clip, m_bar.speedSlider()->value());
 }
 
-void PictureGame::timeUp() {
-    games::announceTimeUp();
-    m_bar.setGaugeProgress(m_gameSeconds);
-    Q_EMIT reloadWanted();
-}
-
 void PictureGame::win() {
     m_winTimer.stop();
     effects::play(effects::Pass, channel::Game, effects::StopFirst::Yes);
@@ -159,16 +135,6 @@ void PictureGame::win() {
     m_gameSeconds = GameSettings::readGameSeconds(Section);
     m_bar.setGauge(m_gameSeconds, m_gameSeconds);
     games::announceWin();
-}
-
-void PictureGame::unlimitedToggled(bool on) {
-    m_countdown.setUnlimited(on);
-    if (!on) {
-        return; // a running countdown goes on from where it was
-    }
-    m_bar.unlimitedBox()->setEnabled(false);
-    m_countdown.stop();
-    m_bar.setGauge(m_gameSeconds, m_gameSeconds);
 }
 
 void PictureGame::halt() {

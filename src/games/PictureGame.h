@@ -2,14 +2,8 @@
 
 #include "base/Clock.h"
 #include "games/GameArt.h"
-#include "games/GameCountdown.h"
-#include "games/GameSettings.h"
+#include "games/GamePlay.h"
 #include "games/PictureBoard.h"
-#include "shell/framekit/LoadingFlag.h"
-
-#include <QObject>
-
-#include <functional>
 
 namespace lb {
 
@@ -22,7 +16,7 @@ class SessionCursor;
 // `Timer2`), the deal, the tile clicks with their sounds and the spoken word, the countdown (`Timer4`)
 // started by the first click with its time-out, the win step (`Timer5`) a second after the 15th pair, and the
 // boxes of the top bar. The frame owns the lesson, the session table and `Timer1`, which loads it.
-class PictureGame : public QObject {
+class PictureGame : public GamePlay {
     Q_OBJECT
 public:
     static inline const QString Section = QStringLiteral("Game01");
@@ -34,12 +28,9 @@ public:
     PictureGame(GameTopBar& bar, PictureBoardView& view, std::function<bool()> frameIsCurrent,
                 QObject* parent = nullptr);
 
-    // The start step's part: the boxes from section "Game01", the gauge, the slider at `Tempo`, an empty board
-    // without icons.
+    // The start step's part: the boxes from section "Game01", the gauge, the slider at `Tempo`, an empty
+    // board without icons.
     void start();
-    // The load step before the lesson is read: the boxes enabled again, the countdown stopped, "GameTime"
-    // read again.
-    void beforeLoad();
     // The load step after the lesson was copied into `WordTemp`: fewer than 15 words show the message and
     // deal nothing (the board on screen stays); otherwise the words are shuffled and dealt a second later.
     void lessonLoaded(SessionCursor& wordTemp);
@@ -50,32 +41,20 @@ public:
     void clickTile(int n);
 
     const PictureBoard& board() const { return m_board; }
-    GameCountdown& countdown() { return m_countdown; }
     Timer& dealTimer() { return m_dealTimer; }
     Timer& winTimer() { return m_winTimer; }
-    bool loading() const { return m_loading.isSet(); }
-
-Q_SIGNALS:
-    // Time is up and its message was closed: the frame loads the same lesson again (`Timer1`).
-    void reloadWanted();
 
 private:
     void deal();
     void win();
-    void timeUp();
     void showTile(int n);
-    void unlimitedToggled(bool on);
     void speak(int pair);
 
-    GameTopBar& m_bar;
     PictureBoardView& m_view;
     PictureBoard m_board;
     GameArt m_art;
-    GameCountdown m_countdown;
     Timer m_dealTimer; // Timer2
     Timer m_winTimer;  // Timer5
-    LoadingFlag m_loading;
-    int m_gameSeconds = GameSettings::DefaultGameTime;
 };
 
 } // namespace lb

@@ -1,7 +1,7 @@
 #pragma once
 
-// The world the games' tests run in: the frame tests' shared world (tests/framekit/FrameFixture.h) with a small
-// word course whose lessons have 10, 14, 15 and 20 words, one without words and one whose words carry
+// The world the games' tests run in: the frame tests' shared world (tests/framekit/FrameFixture.h) with a
+// small word course whose lessons have 10, 14, 15 and 20 words, one without words and one whose words carry
 // brackets, the resource database with 15 icons and 24 one-colour pictures (so a test can tell which picture
 // a board shows), and the games' sound files.
 
@@ -154,7 +154,8 @@ public:
             icon.bind(":id", i).bindBlob(":icon", bytes);
             QVERIFY(icon.exec());
         }
-        lb::Statement picture = resource.prepare(QStringLiteral("INSERT INTO PIC(ID, PIC) VALUES(:id, :pic)"));
+        lb::Statement picture =
+            resource.prepare(QStringLiteral("INSERT INTO PIC(ID, PIC) VALUES(:id, :pic)"));
         for (int r = 1; r <= PictureCount; ++r) {
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(pictureColour(r));

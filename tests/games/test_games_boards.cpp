@@ -28,7 +28,8 @@ int last(int n) {
 QList<lb::GameWord> words(int count) {
     QList<lb::GameWord> out;
     for (int i = 0; i < count; ++i) {
-        out << lb::GameWord{QStringLiteral("語%1").arg(i), QStringLiteral("义%1").arg(i), "ja:" + QByteArray::number(i)};
+        out << lb::GameWord{QStringLiteral("語%1").arg(i), QStringLiteral("义%1").arg(i),
+                            "ja:" + QByteArray::number(i)};
     }
     return out;
 }
@@ -72,14 +73,16 @@ QString playPicture(PictureBoard& board, const QString& clicks) {
             log << QStringLiteral("-");
             continue;
         }
-        log << soundName(c.sound) + (c.speakPair >= 0 ? QStringLiteral("+speak%1").arg(c.speakPair) : QString());
+        log << soundName(c.sound) +
+                   (c.speakPair >= 0 ? QStringLiteral("+speak%1").arg(c.speakPair) : QString());
     }
     return log.join(u' ');
 }
 
 QString soundName(MatchBoard::Sound s) {
-    return s == MatchBoard::Sound::Ok ? QStringLiteral("OK") : s == MatchBoard::Sound::Fail ? QStringLiteral("Fail")
-                                                                                            : QStringLiteral("none");
+    return s == MatchBoard::Sound::Ok     ? QStringLiteral("OK")
+           : s == MatchBoard::Sound::Fail ? QStringLiteral("Fail")
+                                          : QStringLiteral("none");
 }
 
 QString playMatch(MatchBoard& board, const QString& clicks) {
@@ -270,21 +273,33 @@ void TestGamesBoards::pictureClicks_data() {
     QTest::addColumn<int>("selected");
     QTest::addColumn<int>("matched");
     QTest::addColumn<QString>("hidden");
-    QTest::newRow("a word tile is selected and spoken") << "1" << "click+speak0" << 1 << 0 << "";
-    QTest::newRow("a meaning tile is selected, never spoken") << "16" << "click" << 16 << 0 << "";
-    QTest::newRow("the selected tile again deselects") << "1,1" << "click+speak0 fail" << 0 << 0 << "";
-    QTest::newRow("two word tiles") << "1,2" << "click+speak0 fail" << 0 << 0 << "";
-    QTest::newRow("two meaning tiles") << "16,17" << "click fail" << 0 << 0 << "";
-    QTest::newRow("word then its meaning") << "1,16" << "click+speak0 ok+speak0" << 0 << 1 << "1,16";
-    QTest::newRow("meaning then its word") << "16,1" << "click ok+speak0" << 0 << 1 << "1,16";
-    QTest::newRow("word then another meaning") << "1,17" << "click+speak0 fail" << 0 << 0 << "";
-    QTest::newRow("meaning then another word") << "17,1" << "click fail" << 0 << 0 << "";
+    QTest::newRow("a word tile is selected and spoken") << "1"
+                                                        << "click+speak0" << 1 << 0 << "";
+    QTest::newRow("a meaning tile is selected, never spoken") << "16"
+                                                              << "click" << 16 << 0 << "";
+    QTest::newRow("the selected tile again deselects") << "1,1"
+                                                       << "click+speak0 fail" << 0 << 0 << "";
+    QTest::newRow("two word tiles") << "1,2"
+                                    << "click+speak0 fail" << 0 << 0 << "";
+    QTest::newRow("two meaning tiles") << "16,17"
+                                       << "click fail" << 0 << 0 << "";
+    QTest::newRow("word then its meaning") << "1,16"
+                                           << "click+speak0 ok+speak0" << 0 << 1 << "1,16";
+    QTest::newRow("meaning then its word") << "16,1"
+                                           << "click ok+speak0" << 0 << 1 << "1,16";
+    QTest::newRow("word then another meaning") << "1,17"
+                                               << "click+speak0 fail" << 0 << 0 << "";
+    QTest::newRow("meaning then another word") << "17,1"
+                                               << "click fail" << 0 << 0 << "";
     QTest::newRow("after a wrong pair the next click selects afresh")
-        << "1,2,3" << "click+speak0 fail click+speak2" << 3 << 0 << "";
-    QTest::newRow("a removed tile does nothing") << "1,16,1,16" << "click+speak0 ok+speak0 - -" << 0 << 1 << "1,16";
-    QTest::newRow("two pairs in a row") << "2,17,18,3" << "click+speak1 ok+speak1 click ok+speak2" << 0 << 2
-                                        << "2,3,17,18";
-    QTest::newRow("a tile number off the board") << "0,31" << "- -" << 0 << 0 << "";
+        << "1,2,3"
+        << "click+speak0 fail click+speak2" << 3 << 0 << "";
+    QTest::newRow("a removed tile does nothing") << "1,16,1,16"
+                                                 << "click+speak0 ok+speak0 - -" << 0 << 1 << "1,16";
+    QTest::newRow("two pairs in a row") << "2,17,18,3"
+                                        << "click+speak1 ok+speak1 click ok+speak2" << 0 << 2 << "2,3,17,18";
+    QTest::newRow("a tile number off the board") << "0,31"
+                                                 << "- -" << 0 << 0 << "";
 }
 
 void TestGamesBoards::pictureClicks() {
@@ -408,18 +423,50 @@ void TestGamesBoards::matchClicks_data() {
     QTest::addColumn<QString>("log");
     QTest::addColumn<QString>("joined");
     QTest::addColumn<QString>("blue");
-    QTest::newRow("a word is selected and spoken") << "2" << "none+speak:語2" << "" << "2";
-    QTest::newRow("a meaning is selected, never spoken") << "9" << "none" << "" << "9";
-    QTest::newRow("word then its meaning") << "2,9" << "none+speak:語2 OK" << "2-9" << "2,9";
-    QTest::newRow("meaning then its word") << "9,2" << "none OK+speak:語2" << "2-9" << "2,9";
-    QTest::newRow("the selected label again") << "2,2" << "none+speak:語2 Fail" << "" << "";
-    QTest::newRow("two words") << "1,2" << "none+speak:語1 Fail" << "" << "";
-    QTest::newRow("two meanings") << "8,9" << "none Fail" << "" << "";
-    QTest::newRow("a word and another meaning") << "1,9" << "none+speak:語1 Fail" << "" << "";
-    QTest::newRow("a joined label does nothing") << "1,8,1,8" << "none+speak:語1 OK - -" << "1-8" << "1,8";
-    QTest::newRow("an empty label does nothing") << "7,14" << "- -" << "" << "";
-    QTest::newRow("the whole page") << "1,8,9,2,3,10" << "none+speak:語1 OK none OK+speak:語2 none+speak:語3 OK"
-                                    << "1-8,2-9,3-10" << "1,2,3,8,9,10";
+    QTest::newRow("a word is selected and spoken") << "2"
+                                                   << "none+speak:語2"
+                                                   << ""
+                                                   << "2";
+    QTest::newRow("a meaning is selected, never spoken") << "9"
+                                                         << "none"
+                                                         << ""
+                                                         << "9";
+    QTest::newRow("word then its meaning") << "2,9"
+                                           << "none+speak:語2 OK"
+                                           << "2-9"
+                                           << "2,9";
+    QTest::newRow("meaning then its word") << "9,2"
+                                           << "none OK+speak:語2"
+                                           << "2-9"
+                                           << "2,9";
+    QTest::newRow("the selected label again") << "2,2"
+                                              << "none+speak:語2 Fail"
+                                              << ""
+                                              << "";
+    QTest::newRow("two words") << "1,2"
+                               << "none+speak:語1 Fail"
+                               << ""
+                               << "";
+    QTest::newRow("two meanings") << "8,9"
+                                  << "none Fail"
+                                  << ""
+                                  << "";
+    QTest::newRow("a word and another meaning") << "1,9"
+                                                << "none+speak:語1 Fail"
+                                                << ""
+                                                << "";
+    QTest::newRow("a joined label does nothing") << "1,8,1,8"
+                                                 << "none+speak:語1 OK - -"
+                                                 << "1-8"
+                                                 << "1,8";
+    QTest::newRow("an empty label does nothing") << "7,14"
+                                                 << "- -"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("the whole page") << "1,8,9,2,3,10"
+                                    << "none+speak:語1 OK none OK+speak:語2 none+speak:語3 OK"
+                                    << "1-8,2-9,3-10"
+                                    << "1,2,3,8,9,10";
 }
 
 void TestGamesBoards::matchClicks() {
@@ -451,7 +498,7 @@ void TestGamesBoards::matchClicks() {
 void TestGamesBoards::joinsRunFromTheWordWhicheverWasClickedFirst() {
     MatchBoard board;
     board.dealPage(matchWords(7), last); // meaning k on row 8 − k
-    board.click(14); // the meaning of pair 1 (row 7 of the right column)
+    board.click(14);                     // the meaning of pair 1 (row 7 of the right column)
     board.click(1);
     board.click(3);
     board.click(12); // pair 3's meaning on row 5
@@ -482,10 +529,10 @@ void TestGamesBoards::joinLineRows_data() {
     QTest::addColumn<int>("y");
     QTest::newRow("row 1, even height") << 1 << 40 << 5 << 25;
     QTest::newRow("row 7, even height") << 7 << 40 << 5 << 265;
-    QTest::newRow("half rounds down to even") << 1 << 45 << 5 << 28;  // 22.5 → 22
-    QTest::newRow("half rounds up to even") << 1 << 47 << 5 << 28;    // 23.5 → 24
+    QTest::newRow("half rounds down to even") << 1 << 45 << 5 << 28; // 22.5 → 22
+    QTest::newRow("half rounds up to even") << 1 << 47 << 5 << 28;   // 23.5 → 24
     QTest::newRow("row 4 of 61-pixel tiles") << 4 << 61 << 5 << 219; // 30.5 → 30
-    QTest::newRow("no bevel") << 3 << 1 << 0 << 3;                    // 0.5 → 0
+    QTest::newRow("no bevel") << 3 << 1 << 0 << 3;                   // 0.5 → 0
 }
 
 void TestGamesBoards::joinLineRows() {

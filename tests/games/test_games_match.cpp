@@ -1,7 +1,7 @@
-// The word matching game's play ("单词连线") on the fixture course: pages of up to seven pairs, the clicks that
-// join a word to its meaning with their sounds and words, the lines from the word's row to the meaning's row,
-// the page sound repeated by a resize, the next page with the full time, the win after the last page, the
-// countdown's time-out restarting the lesson, "不限时间", "RandomOrder", an empty lesson, missing sounds.
+// The word matching game's play ("单词连线") on the fixture course: pages of up to seven pairs, the clicks
+// that join a word to its meaning with their sounds and words, the lines from the word's row to the meaning's
+// row, the page sound repeated by a resize, the next page with the full time, the win after the last page,
+// the countdown's time-out restarting the lesson, "不限时间", "RandomOrder", an empty lesson, missing sounds.
 #include "GameFixture.h"
 
 #include "shell/framekit/LessonLoad.h"
@@ -60,7 +60,8 @@ class TestGamesMatch : public QObject {
     void joinPage(MatchTable& table) {
         for (int k = 1; k <= table.game->board().pagePairs(); ++k) {
             QTest::mouseClick(table.view->tileLabel(k), Qt::LeftButton);
-            QTest::mouseClick(table.view->tileLabel(7 + table.game->board().meaningSlots()[k - 1]), Qt::LeftButton);
+            QTest::mouseClick(table.view->tileLabel(7 + table.game->board().meaningSlots()[k - 1]),
+                              Qt::LeftButton);
         }
     }
 
@@ -98,8 +99,14 @@ void TestGamesMatch::pagesOfSevenThenThree() {
     world.clock->advance(MatchGame::NextPageDelayMs - 1);
     QCOMPARE(texts(table, 1, 1), lessonTexts("十", 1, 1, "語")); // the full page stays for 1.5 s
     world.clock->advance(1 + MatchGame::DealDelayMs);
-    QCOMPARE(texts(table, 1, 7), (lessonTexts("十", 8, 10, "語") << "" << "" << "" << ""));
-    QCOMPARE(texts(table, 8, 14), (lessonTexts("十", 8, 10, "义") << "" << "" << "" << ""));
+    QCOMPARE(texts(table, 1, 7), (lessonTexts("十", 8, 10, "語") << ""
+                                                                 << ""
+                                                                 << ""
+                                                                 << ""));
+    QCOMPARE(texts(table, 8, 14), (lessonTexts("十", 8, 10, "义") << ""
+                                                                  << ""
+                                                                  << ""
+                                                                  << ""));
     QVERIFY(table.view->lines()->lines().isEmpty());
     QCOMPARE(table.game->wordsLeft(), 0);
     // The empty tiles do nothing.
@@ -123,10 +130,12 @@ void TestGamesMatch::clicks_data() {
     QTest::newRow("the same tile twice") << "2,2" << QStringList{"fail.wav"} << QStringList{"十語2"} << 0;
     QTest::newRow("two words") << "1,2" << QStringList{"fail.wav"} << QStringList{"十語1"} << 0;
     QTest::newRow("two meanings") << "8,9" << QStringList{"fail.wav"} << QStringList{} << 0;
-    QTest::newRow("a word and another meaning") << "1,9" << QStringList{"fail.wav"} << QStringList{"十語1"} << 0;
-    QTest::newRow("a joined tile does nothing") << "3,10,3,10" << QStringList{"ok.wav"} << QStringList{"十語3"} << 1;
-    QTest::newRow("after a wrong pair, a fresh start") << "1,2,9,2" << QStringList{"fail.wav", "ok.wav"}
-                                                       << QStringList{"十語1", "十語2"} << 1;
+    QTest::newRow("a word and another meaning")
+        << "1,9" << QStringList{"fail.wav"} << QStringList{"十語1"} << 0;
+    QTest::newRow("a joined tile does nothing")
+        << "3,10,3,10" << QStringList{"ok.wav"} << QStringList{"十語3"} << 1;
+    QTest::newRow("after a wrong pair, a fresh start")
+        << "1,2,9,2" << QStringList{"fail.wav", "ok.wav"} << QStringList{"十語1", "十語2"} << 1;
 }
 
 void TestGamesMatch::clicks() {
@@ -233,7 +242,8 @@ void TestGamesMatch::winComesAfterTheLastPage() {
     world.clock->advance(MatchGame::WinDelayMs - 1);
     QVERIFY(world.dialogs->shown().isEmpty());
     world.clock->advance(1);
-    QCOMPARE(world.player->log(lb::channel::Effects), (QStringList{"stop 2", "openFile 2 Win.wav", "start 2"}));
+    QCOMPARE(world.player->log(lb::channel::Effects),
+             (QStringList{"stop 2", "openFile 2 Win.wav", "start 2"}));
     QCOMPARE(world.messages(),
              QStringList{"灵鸟日语|恭喜顺利过关，继续努力哦！\n\n请选择单词内容，继续进行游戏。"});
     QCOMPARE(world.dialogs->last().icon, lb::Dialogs::Icon::Information);
@@ -256,7 +266,8 @@ void TestGamesMatch::timeOutRestartsTheLesson() {
     world.clock->advance(4000);
     QCOMPARE(world.messages(), QStringList{"灵鸟日语|到时间了，要加油哦！确定后将会重新开始。"});
     QCOMPARE(world.dialogs->last().icon, lb::Dialogs::Icon::Warning);
-    QCOMPARE(world.player->log(lb::channel::Game), (QStringList{"stop 1", "openFile 1 WRONG.wav", "start 1"}));
+    QCOMPARE(world.player->log(lb::channel::Game),
+             (QStringList{"stop 1", "openFile 1 WRONG.wav", "start 1"}));
     QCOMPARE(table.reloads, 1);
     world.clock->advance(MatchGame::DealDelayMs);
     QCOMPARE(texts(table, 1, 7), lessonTexts("十", 1, 7, "語")); // from the first page again

@@ -93,7 +93,8 @@ void TestGamesPicture::loadDealsASecondLater() {
     // Every word of the lesson that is dealt, with its own meaning across the board.
     const QList<Word> course = GameFixture::wordsOf(lesson);
     for (const QString& w : words) {
-        const auto it = std::find_if(course.begin(), course.end(), [&](const Word& c) { return c.hanZhi == w; });
+        const auto it =
+            std::find_if(course.begin(), course.end(), [&](const Word& c) { return c.hanZhi == w; });
         QVERIFY2(it != course.end(), qPrintable(w));
         QVERIFY(meanings.contains(it->ciYi));
     }
@@ -134,22 +135,24 @@ void TestGamesPicture::clicks_data() {
     QTest::addColumn<QStringList>("spoken");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("hidden");
-    QTest::newRow("a word tile: click, spoken") << "1" << QStringList{"click.wav"} << QStringList{"五語1"} << 1 << "";
-    QTest::newRow("a meaning tile: click, never spoken") << "16" << QStringList{"click.wav"} << QStringList{} << 16
-                                                         << "";
-    QTest::newRow("the selected tile again") << "1,1" << QStringList{"click.wav", "fail.wav"} << QStringList{"五語1"}
-                                             << 0 << "";
-    QTest::newRow("two word tiles") << "1,2" << QStringList{"click.wav", "fail.wav"} << QStringList{"五語1"} << 0
-                                    << "";
-    QTest::newRow("two meaning tiles") << "16,17" << QStringList{"click.wav", "fail.wav"} << QStringList{} << 0 << "";
-    QTest::newRow("word then meaning") << "3,18" << QStringList{"click.wav", "ok.wav"}
-                                       << QStringList{"五語3", "五語3"} << 0 << "3,18";
-    QTest::newRow("meaning then word") << "18,3" << QStringList{"click.wav", "ok.wav"} << QStringList{"五語3"} << 0
-                                       << "3,18";
-    QTest::newRow("a wrong meaning") << "3,19" << QStringList{"click.wav", "fail.wav"} << QStringList{"五語3"} << 0
-                                     << "";
-    QTest::newRow("a removed tile cannot be clicked") << "3,18,3,18" << QStringList{"click.wav", "ok.wav"}
-                                                      << QStringList{"五語3", "五語3"} << 0 << "3,18";
+    QTest::newRow("a word tile: click, spoken")
+        << "1" << QStringList{"click.wav"} << QStringList{"五語1"} << 1 << "";
+    QTest::newRow("a meaning tile: click, never spoken")
+        << "16" << QStringList{"click.wav"} << QStringList{} << 16 << "";
+    QTest::newRow("the selected tile again")
+        << "1,1" << QStringList{"click.wav", "fail.wav"} << QStringList{"五語1"} << 0 << "";
+    QTest::newRow("two word tiles") << "1,2" << QStringList{"click.wav", "fail.wav"} << QStringList{"五語1"}
+                                    << 0 << "";
+    QTest::newRow("two meaning tiles")
+        << "16,17" << QStringList{"click.wav", "fail.wav"} << QStringList{} << 0 << "";
+    QTest::newRow("word then meaning")
+        << "3,18" << QStringList{"click.wav", "ok.wav"} << QStringList{"五語3", "五語3"} << 0 << "3,18";
+    QTest::newRow("meaning then word")
+        << "18,3" << QStringList{"click.wav", "ok.wav"} << QStringList{"五語3"} << 0 << "3,18";
+    QTest::newRow("a wrong meaning") << "3,19" << QStringList{"click.wav", "fail.wav"} << QStringList{"五語3"}
+                                     << 0 << "";
+    QTest::newRow("a removed tile cannot be clicked")
+        << "3,18,3,18" << QStringList{"click.wav", "ok.wav"} << QStringList{"五語3", "五語3"} << 0 << "3,18";
 }
 
 void TestGamesPicture::clicks() {
