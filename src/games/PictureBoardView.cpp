@@ -28,7 +28,6 @@ PictureBoardView::PictureBoardView(QWidget* parent)
     connect(m_clicks, &TileClicks::clicked, this, &PictureBoardView::tileClicked);
     setObjectName(QStringLiteral("RzGridPanel1"));
     m_background->setObjectName(QStringLiteral("Image_Back"));
-    m_background->setScaledContents(true);
     m_background->setStyleSheet(QStringLiteral("QLabel#Image_Back { background: #DDE6EE; }"));
     m_background->lower();
 
@@ -117,11 +116,21 @@ void PictureBoardView::setIconsShown(bool shown) {
 }
 
 void PictureBoardView::setBackground(const QImage& picture) {
-    m_background->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+    m_picture = picture;
+    stretchBackground();
+}
+
+void PictureBoardView::stretchBackground() {
+    m_background->setGeometry(rect());
+    // Stretched once to the board's size, so painting a tile's change only copies it.
+    m_background->setPixmap(m_picture.isNull() || size().isEmpty()
+                                ? QPixmap()
+                                : QPixmap::fromImage(m_picture.scaled(size(), Qt::IgnoreAspectRatio,
+                                                                      Qt::SmoothTransformation)));
 }
 
 void PictureBoardView::resizeEvent(QResizeEvent* event) {
-    m_background->setGeometry(rect()); // stretched over the whole board
+    stretchBackground();
     QWidget::resizeEvent(event);
 }
 

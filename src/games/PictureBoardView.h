@@ -51,7 +51,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void stretchBackground();
+
     QLabel* m_background;
+    QImage m_picture;
     TileClicks* m_clicks;
     QList<QFrame*> m_panels;
     QList<QLabel*> m_icons;
