@@ -16,6 +16,7 @@
 #include "games/MatchGame.h"
 #include "games/PictureBoardView.h"
 #include "games/PictureGame.h"
+#include "shell/BookDatabase.h"
 #include "shell/framekit/LessonLoad.h"
 #include "storage/DatabaseSet.h"
 #include "storage/SessionCursor.h"
@@ -123,7 +124,7 @@ int main(int argc, char* argv[]) {
 
     const QString lesson = lessonWithFifteenWords(source);
     if (lesson.isEmpty() ||
-        !lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, QStringLiteral("大学日语"))) {
+        !lb::OpenBookDatabase(lb::StudyFrame::Library::Word, QStringLiteral("大学日语"))) {
         std::fprintf(stderr, "bench_games: no delivered lesson of 15 words in %s\n", argv[1]);
         return 1;
     }

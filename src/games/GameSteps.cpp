@@ -1,7 +1,7 @@
 #include "games/GameSteps.h"
 
-#include "audio/ItemClip.h"
 #include "audio/SoundEffects.h"
+#include "study/ItemClip.h"
 #include "ui/Dialogs.h"
 
 namespace lb::games {

@@ -1,11 +1,10 @@
 #include "games/GameTopBar.h"
 
-#include "audio/Tempo.h"
 #include "base/Settings.h"
 #include "games/GameSettings.h"
-#include "shell/framekit/FrameShell.h"
 #include "shell/framekit/LessonLabel.h"
 #include "shell/framekit/LoadingFlag.h"
+#include "study/Tempo.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
@@ -82,7 +81,7 @@ void GameTopBar::setGaugeProgress(int progress) {
 }
 
 void GameTopBar::startSliderAtSharedTempo() {
-    m_speed->setValue(frameshell::tempo());
+    m_speed->setValue(tempo::value());
 }
 
 void GameTopBar::showSettings(bool speak, bool sound, bool icons) {
