@@ -11,6 +11,7 @@
 namespace lb {
 
 class GameTopBar;
+class SessionCursor;
 
 // What both games do alike with their top bar and their countdown (`Timer4`): the boxes stored in the game's
 // section, the start's settings, the load step's first part, "不限时间", the gauge that follows the
@@ -18,6 +19,18 @@ class GameTopBar;
 class GamePlay : public QObject {
     Q_OBJECT
 public:
+    // The start step's part (the game's settings into its top bar, an empty board).
+    virtual void start() = 0;
+    // The load step's part after the lesson was copied into `WordTemp`.
+    virtual void lessonLoaded(SessionCursor& wordTemp) = 0;
+    // Nothing of the game fires any more (the frame closes, or another lesson is about to load).
+    virtual void halt() = 0;
+    // Whether the frame loads the lesson in random order (the matching game's "RandomOrder"; the picture
+    // game shuffles the words itself).
+    virtual bool randomOrder() const { return false; }
+
+    const QString& section() const { return m_section; }
+
     // The load step's part before the lesson is read: "声音提示", "图标提示" and "不限时间" enabled, the
     // countdown stopped, "GameTime" read again and the gauge full.
     void beforeLoad();

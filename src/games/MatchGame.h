@@ -32,12 +32,12 @@ public:
 
     // The start step's part: the boxes from section "Game02", "RandomOrder", the gauge, the slider, the
     // icons.
-    void start();
-    bool randomOrder() const { return m_randomOrder; }
+    void start() override;
+    bool randomOrder() const override { return m_randomOrder; }
     // The lesson was copied into `WordTemp` (in the order "RandomOrder" asks for): `SoundTemp` becomes a copy
     // of it and the first page is dealt (`Timer2`).
-    void lessonLoaded(SessionCursor& wordTemp);
-    void halt();
+    void lessonLoaded(SessionCursor& wordTemp) override;
+    void halt() override;
 
     void clickLabel(int n);
 

@@ -30,12 +30,12 @@ public:
 
     // The start step's part: the boxes from section "Game01", the gauge, the slider at `Tempo`, an empty
     // board without icons.
-    void start();
+    void start() override;
     // The load step after the lesson was copied into `WordTemp`: fewer than 15 words show the message and
     // deal nothing (the board on screen stays); otherwise the words are shuffled and dealt a second later.
-    void lessonLoaded(SessionCursor& wordTemp);
+    void lessonLoaded(SessionCursor& wordTemp) override;
     // The frame closes: nothing of the game fires any more.
-    void halt();
+    void halt() override;
 
     // A click on tile n (the view's clicks arrive here).
     void clickTile(int n);

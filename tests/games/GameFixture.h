@@ -8,11 +8,16 @@
 #include "../framekit/FrameFixture.h"
 
 #include "games/GameDraws.h"
+#include "games/GameFrames.h"
 #include "games/GameTopBar.h"
 #include "games/MatchBoardView.h"
 #include "games/MatchGame.h"
 #include "games/PictureBoardView.h"
 #include "games/PictureGame.h"
+#include "games/TGameFrame1.h"
+#include "games/TGameFrame2.h"
+#include "shell/FrameRegistry.h"
+#include "shell/Modules.h"
 #include "storage/Database.h"
 #include "storage/DeliveredSchema.h"
 #include "storage/SessionCursor.h"
@@ -24,7 +29,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProgressBar>
-#include <QVBoxLayout>
 
 namespace gametest {
 
@@ -235,46 +239,49 @@ private:
     quint32 m_state = 2024;
 };
 
-// A game's top bar and board with its play, the way its frame puts them together; the frame's part — the
-// lesson, `Timer1` and the session table — is played here by load().
-template <typename View, typename Game> class Table {
+// A game's frame opened from its sidebar button in the main window, with its top bar, its board and its
+// play. The lesson it opens with is stored in the game's section when the table is made.
+template <typename Frame, typename View, typename Game> class Table {
 public:
-    QWidget host;
-    lb::GameTopBar* bar;
-    View* view;
-    std::unique_ptr<Game> game;
-    lb::SessionCursor cursor;
-    QString lesson;
-    bool current = true; // the game's frame is the main window's current frame
-    int reloads = 0;
+    GameFixture& world;
+    Frame* frame = nullptr;
+    lb::GameTopBar* bar = nullptr;
+    View* view = nullptr;
+    Game* game = nullptr;
+    int reloads = 0; // time-outs that asked the frame to load the lesson again
 
-    explicit Table(const QString& lessonName)
-        : bar(new lb::GameTopBar(&host)), view(new View(&host)), cursor(lb::databases().memory()),
-          lesson(lessonName) {
-        auto* column = new QVBoxLayout(&host);
-        column->addWidget(bar);
-        column->addWidget(view, 1);
-        host.resize(900, 620);
-        game = std::make_unique<Game>(*bar, *view, [this] { return current; });
-        QObject::connect(game.get(), &Game::reloadWanted, &host, [this] {
-            ++reloads;
-            load();
-        });
-        host.show();
+    Table(GameFixture& w, const QString& lesson) : world(w) {
+        world.ini->writeString(Game::Section, "BookName", Book);
+        world.ini->writeString(Game::Section, "UnitName", Unit);
+        world.ini->writeString(Game::Section, "LessonName", lesson);
+        lb::registerGameFrames(lb::FrameRegistry::instance());
     }
 
-    void start() { game->start(); }
-    // The frame's load step: the game's first half, the lesson into WordTemp, the game's second half.
+    // The frame's sidebar button: the frame made and started; its `Timer1` has not fired yet.
+    void start() {
+        const bool picture = std::is_same_v<Game, lb::PictureGame>;
+        frame =
+            world.openStudyFrame<Frame>(picture ? QStringLiteral("GameFrame1") : QStringLiteral("GameFrame2"),
+                                        picture ? lb::module::Game1 : lb::module::Game2, 0, false);
+        QVERIFY(frame != nullptr);
+        bar = frame->topBar();
+        view = &frame->board();
+        game = &frame->game();
+        QObject::connect(game, &Game::reloadWanted, frame, [this] { ++reloads; });
+        world.player->clearCalls(); // what the shell did while opening the frame is not the game's
+    }
+    // The frame's load step (`Timer1`), started again unless the start or a time-out started it.
     void load() {
-        game->beforeLoad();
-        lb::lessonload::openBookDatabase(lb::StudyFrame::Library::Word, Book);
-        bool random = false;
-        if constexpr (std::is_same_v<Game, lb::MatchGame>) {
-            random = game->randomOrder();
+        if (!frame->loadTimer()->isActive()) {
+            frame->loadTimer()->start();
         }
-        lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, lesson, lb::SessionTable::WordTemp,
-                                   random);
-        game->lessonLoaded(cursor);
+        world.clock->advance(lb::GameFrame::LoadDelayMs);
+    }
+    // The main window shows another frame while this one is still there.
+    void leaveAsCurrent() { world.shell().CurrentFrame = nullptr; }
+    void resize(int width, int height) {
+        world.mainWindow().resize(width, height);
+        QCoreApplication::processEvents();
     }
     int gaugePercent() const {
         const QProgressBar* g = bar->gauge();
@@ -282,7 +289,7 @@ public:
     }
 };
 
-using PictureTable = Table<lb::PictureBoardView, lb::PictureGame>;
-using MatchTable = Table<lb::MatchBoardView, lb::MatchGame>;
+using PictureTable = Table<lb::TGameFrame1, lb::PictureBoardView, lb::PictureGame>;
+using MatchTable = Table<lb::TGameFrame2, lb::MatchBoardView, lb::MatchGame>;
 
 } // namespace gametest

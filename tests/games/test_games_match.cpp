@@ -89,7 +89,7 @@ private Q_SLOTS:
 
 void TestGamesMatch::pagesOfSevenThenThree() {
     GameFixture world;
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     QCOMPARE(texts(table, 1, 7), lessonTexts("十", 1, 7, "語"));
     QCOMPARE(texts(table, 8, 14), lessonTexts("十", 1, 7, "义"));
@@ -144,7 +144,7 @@ void TestGamesMatch::clicks() {
     QFETCH(QStringList, spoken);
     QFETCH(int, lines);
     GameFixture world;
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     world.player->clearCalls();
     for (const QString& n : clicks.split(u',')) {
@@ -166,7 +166,7 @@ void TestGamesMatch::clicks() {
 void TestGamesMatch::linesRunFromTheWordsRow() {
     GameFixture world;
     lb::games::setRandomSource(SteppingDraws());
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     const QList<int> rows = table.game->board().meaningSlots();
     // Pair 2 meaning first, pair 5 word first.
@@ -186,15 +186,15 @@ void TestGamesMatch::linesRunFromTheWordsRow() {
 
 void TestGamesMatch::resizeRedrawsAndRepeatsThePageSound() {
     GameFixture world;
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
-    table.host.resize(900, 620);
+    table.resize(1010, 860);
     QCoreApplication::processEvents();
     joinPage(table);
     QCOMPARE(world.effectsStarted(lb::channel::Effects), QStringList{"pass.wav"});
     const int before = table.view->lines()->lines().first().leftY;
     world.clock->advance(1000);
-    table.host.resize(900, 420);
+    table.resize(1010, 700);
     QCoreApplication::processEvents();
     const int h = table.view->tilePanel(1)->height();
     QCOMPARE(table.view->lines()->lines().first().leftY, lb::joinLineY(1, h, lb::MatchBoardView::Bevel));
@@ -210,7 +210,7 @@ void TestGamesMatch::resizeRedrawsAndRepeatsThePageSound() {
 void TestGamesMatch::newPageRestoresTheFullTime() {
     GameFixture world;
     world.ini->writeInteger("Game02", "GameTime", 20);
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     QCOMPARE(table.bar->gauge()->maximum(), 20);
     QTest::mouseClick(table.view->tileLabel(1), Qt::LeftButton); // selected, and deselected again
@@ -231,7 +231,7 @@ void TestGamesMatch::newPageRestoresTheFullTime() {
 
 void TestGamesMatch::winComesAfterTheLastPage() {
     GameFixture world;
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     joinPage(table);
     world.clock->advance(MatchGame::NextPageDelayMs + MatchGame::DealDelayMs);
@@ -256,7 +256,7 @@ void TestGamesMatch::winComesAfterTheLastPage() {
 void TestGamesMatch::timeOutRestartsTheLesson() {
     GameFixture world;
     world.ini->writeInteger("Game02", "GameTime", 3);
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     joinPage(table);
     world.clock->advance(MatchGame::NextPageDelayMs + MatchGame::DealDelayMs);
@@ -269,7 +269,7 @@ void TestGamesMatch::timeOutRestartsTheLesson() {
     QCOMPARE(world.player->log(lb::channel::Game),
              (QStringList{"stop 1", "openFile 1 WRONG.wav", "start 1"}));
     QCOMPARE(table.reloads, 1);
-    world.clock->advance(MatchGame::DealDelayMs);
+    world.clock->advance(lb::GameFrame::LoadDelayMs + MatchGame::DealDelayMs);
     QCOMPARE(texts(table, 1, 7), lessonTexts("十", 1, 7, "語")); // from the first page again
     QCOMPARE(table.game->wordsLeft(), 3);
     QCOMPARE(table.gaugePercent(), 100);
@@ -278,7 +278,7 @@ void TestGamesMatch::timeOutRestartsTheLesson() {
 void TestGamesMatch::unlimitedKeepsTheCountdownIdle() {
     GameFixture world;
     world.ini->writeInteger("Game02", "GameTime", 5);
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     QCheckBox* unlimited = table.bar->unlimitedBox();
     unlimited->click();
@@ -304,7 +304,7 @@ void TestGamesMatch::unlimitedKeepsTheCountdownIdle() {
 void TestGamesMatch::randomOrderIsReadNeverWritten() {
     GameFixture world;
     lb::lessonload::setRandomSource(reversedOrder());
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table, true);
     QVERIFY(table.game->randomOrder());
     QCOMPARE(texts(table, 1, 3), (QStringList{"十語10", "十語9", "十語8"}));
@@ -324,7 +324,7 @@ void TestGamesMatch::randomOrderIsReadNeverWritten() {
 
 void TestGamesMatch::emptyLessonGivesAnEmptyBoard() {
     GameFixture world;
-    MatchTable table(LessonEmpty);
+    MatchTable table(world, LessonEmpty);
     open(world, table);
     QVERIFY(world.dialogs->shown().isEmpty());
     QCOMPARE(texts(table, 1, 14), QStringList(14, QString()));
@@ -338,7 +338,7 @@ void TestGamesMatch::emptyLessonGivesAnEmptyBoard() {
 
 void TestGamesMatch::iconsHideAndShowAtOnce() {
     GameFixture world;
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     QVERIFY(!table.view->tileIcon(1)->pixmap().isNull());
     QVERIFY(table.view->tileIcon(1)->isVisible());
@@ -361,7 +361,7 @@ void TestGamesMatch::missingSoundFilesAreSilent() {
     GameFixture world;
     world.removeSounds();
     world.ini->writeInteger("Game02", "GameTime", 2);
-    MatchTable table(Lesson10);
+    MatchTable table(world, Lesson10);
     open(world, table);
     QTest::mouseClick(table.view->tileLabel(1), Qt::LeftButton);
     QTest::mouseClick(table.view->tileLabel(1), Qt::LeftButton);

@@ -57,7 +57,7 @@ void TestGamesPicture::loadDealsASecondLater() {
     QFETCH(QString, lesson);
     QFETCH(int, dealt);
     GameFixture world;
-    PictureTable table(lesson);
+    PictureTable table(world, lesson);
     table.start();
     table.load();
     if (dealt == 0) {
@@ -104,7 +104,7 @@ void TestGamesPicture::loadDealsASecondLater() {
 void TestGamesPicture::dealShowsIconsAndPicture() {
     GameFixture world;
     lb::games::setRandomSource(SteppingDraws());
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     QVERIFY(!table.view->tileIcon(1)->isVisible()); // the start hides the icons until a board is dealt
     table.load();
@@ -162,7 +162,7 @@ void TestGamesPicture::clicks() {
     QFETCH(int, selected);
     QFETCH(QString, hidden);
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -199,7 +199,7 @@ void TestGamesPicture::clicks() {
 
 void TestGamesPicture::switchesSilenceSoundsAndWords() {
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -218,7 +218,7 @@ void TestGamesPicture::switchesSilenceSoundsAndWords() {
 
 void TestGamesPicture::shortenedWordSpeaksItsOwnClip() {
     GameFixture world;
-    PictureTable table(LessonBrackets);
+    PictureTable table(world, LessonBrackets);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -236,7 +236,7 @@ void TestGamesPicture::shortenedWordSpeaksItsOwnClip() {
 
 void TestGamesPicture::sliderSetsTheTempoAndIsNotStored() {
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -249,7 +249,7 @@ void TestGamesPicture::sliderSetsTheTempoAndIsNotStored() {
 
 void TestGamesPicture::countdownStartsAtTheFirstClick() {
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -265,7 +265,7 @@ void TestGamesPicture::countdownStartsAtTheFirstClick() {
     QCOMPARE(table.bar->gauge()->value(), 0);
     QVERIFY(world.dialogs->shown().isEmpty());
     // When the frame is no longer the current one, the countdown stops by itself.
-    table.current = false;
+    table.leaveAsCurrent();
     world.clock->advance(1000);
     QVERIFY(!table.game->countdown().running());
     QVERIFY(world.dialogs->shown().isEmpty());
@@ -275,7 +275,7 @@ void TestGamesPicture::timeOutDealsAFreshBoard() {
     GameFixture world;
     lb::games::setRandomSource(SteppingDraws());
     world.ini->writeInteger("Game01", "GameTime", 5);
-    PictureTable table(Lesson20);
+    PictureTable table(world, Lesson20);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -294,7 +294,7 @@ void TestGamesPicture::timeOutDealsAFreshBoard() {
              (QStringList{"stop 1", "openFile 1 WRONG.wav", "start 1"}));
     QCOMPARE(table.reloads, 1);
     QCOMPARE(table.gaugePercent(), 100);
-    world.clock->advance(PictureGame::DealDelayMs);
+    world.clock->advance(lb::GameFrame::LoadDelayMs + PictureGame::DealDelayMs);
     const PictureBoard& board = table.game->board();
     QVERIFY(board.dealt());
     QVERIFY(!board.started());
@@ -307,7 +307,7 @@ void TestGamesPicture::timeOutDealsAFreshBoard() {
 
 void TestGamesPicture::unlimitedBeforeTheFirstClickNeverCounts() {
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -329,7 +329,7 @@ void TestGamesPicture::unlimitedBeforeTheFirstClickNeverCounts() {
 
 void TestGamesPicture::iconsHideAndShowAtOnce() {
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -352,7 +352,7 @@ void TestGamesPicture::iconsHideAndShowAtOnce() {
 
 void TestGamesPicture::winningBoard() {
     GameFixture world;
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -383,7 +383,7 @@ void TestGamesPicture::missingSoundFilesAreSilent() {
     GameFixture world;
     world.removeSounds();
     world.ini->writeInteger("Game01", "GameTime", 2);
-    PictureTable table(Lesson15);
+    PictureTable table(world, Lesson15);
     table.start();
     table.load();
     world.clock->advance(PictureGame::DealDelayMs);
@@ -402,12 +402,12 @@ void TestGamesPicture::startReadsTheSection() {
     world.ini->writeBool("Game01", "SoundTS", false);
     world.ini->writeBool("Game01", "ICOTS", true);
     world.ini->writeInteger("Game01", "GameTime", 90);
+    PictureTable table(world, Lesson15); // stores the lesson the frame opens with
     const QByteArray before = [&] {
         QFile f(world.dir.filePath("Config.ini"));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    PictureTable table(Lesson15);
     table.start();
     QVERIFY(!table.bar->speakBox()->isChecked());
     QVERIFY(!table.bar->soundBox()->isChecked());
