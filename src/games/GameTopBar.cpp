@@ -46,24 +46,24 @@ GameTopBar::GameTopBar(QWidget* parent)
     m_speed->setTickInterval(25);
     m_speed->setPageStep(10);
     m_speed->setToolTip(QStringLiteral("语速"));
-    m_speed->setFixedWidth(110);
+    m_speed->setFixedWidth(90);
     m_gauge->setObjectName(QStringLiteral("sGauge1"));
     m_gauge->setTextVisible(true);
     m_gauge->setFormat(QStringLiteral("%p%"));
-    m_gauge->setMinimumWidth(120);
+    m_gauge->setMinimumWidth(80);
     m_gauge->setFont(Fonts::chinese(9));
-    m_lesson->setMinimumWidth(140);
+    m_lesson->setMinimumWidth(90);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(10);
+    row->setSpacing(4);
     for (QCheckBox* b : {m_speak, m_sound, m_icons, m_unlimited}) {
         row->addWidget(b);
     }
-    row->addSpacing(6);
+    row->addSpacing(4);
     row->addWidget(caption(QStringLiteral("朗读速度"), this));
     row->addWidget(m_speed);
-    row->addSpacing(6);
+    row->addSpacing(4);
     row->addWidget(caption(QStringLiteral("学习课程:"), this));
     row->addWidget(m_lesson, 2);
     row->addWidget(caption(QStringLiteral("计    时:"), this));
