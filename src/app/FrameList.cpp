@@ -8,6 +8,7 @@ namespace lb {
 void registerWordFrames(FrameRegistry& registry);
 void registerSentenceFrames(FrameRegistry& registry);
 void registerPronunciationFrames(FrameRegistry& registry);
+void registerGameFrames(FrameRegistry& registry);
 void registerUserLibraryFrames(FrameRegistry& registry);
 
 void registerAllFrames(FrameRegistry& registry) {
@@ -15,6 +16,7 @@ void registerAllFrames(FrameRegistry& registry) {
     registerPronunciationFrames(registry);
     registerWordFrames(registry);
     registerSentenceFrames(registry);
+    registerGameFrames(registry);
     registerUserLibraryFrames(registry);
 }
 

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(w->shell().ActiveModule, lb::module::TextFrame01);
 
         TestFrame::log().clear();
-        w->openStudyModule("GameFrame1", lb::module::Game1); // not part of the program yet
+        w->openStudyModule("GameFrame1", lb::module::Game1); // not registered in this test
         QCOMPARE(w->shell().currentFrameName(), QString("TextFrame01"));
         QCOMPARE(w->shell().ActiveModule, lb::module::TextFrame01);
         QVERIFY(TestFrame::log().isEmpty());
