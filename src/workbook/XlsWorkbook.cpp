@@ -71,9 +71,10 @@ bool directoryNamesFit(QFile& file) {
         return true;
     }
     const qint64 sectorSize = qint64(1) << shift;
-    const qint64 sectors = (file.size() - kHeaderSize + sectorSize - 1) / sectorSize;
+    // Sector n starts at (n + 1) * sector size: the header takes the first sector (of 512 or 4096 bytes).
+    const qint64 sectors = (file.size() + sectorSize - 1) / sectorSize - 1;
     const auto readSector = [&](quint32 id, QByteArray* out) {
-        if (id > kLastRegular || qint64(id) >= sectors || !file.seek(kHeaderSize + qint64(id) * sectorSize)) {
+        if (id > kLastRegular || qint64(id) >= sectors || !file.seek((qint64(id) + 1) * sectorSize)) {
             return false;
         }
         *out = file.read(sectorSize);
