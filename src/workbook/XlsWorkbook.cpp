@@ -6,8 +6,11 @@
 #include "workbook/Workbook.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <freexl.h>
+
+#include <vector>
 
 namespace lb::workbook {
 
@@ -48,6 +51,73 @@ QString freexlError(int code) {
     }
 }
 
+// FreeXL 1.0.6 converts the name of each entry of the compound file's directory with the length the entry
+// states, up to 65535 bytes, out of a 64-byte buffer on its stack: a crafted file makes it read far past that
+// buffer (and crash where the stack ends). The format allows 64 bytes at the most, so a longer name is
+// damage; this walks the directory's chain of sectors as FreeXL will and finds such a name before FreeXL
+// sees the file. False when one is found; a file whose structure is broken otherwise is left to FreeXL's
+// own checks.
+bool directoryNamesFit(QFile& file) {
+    constexpr qint64 kHeaderSize = 512;
+    constexpr quint32 kLastRegular = 0xFFFFFFFA; // larger ids mark the end of a chain, free or special sectors
+    const QByteArray header = file.read(kHeaderSize);
+    if (header.size() < kHeaderSize) {
+        return true;
+    }
+    const auto u16 = [](const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+    const auto u32 = [](const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+    const quint16 shift = u16(header, 0x1E);
+    if (shift != 9 && shift != 12) {
+        return true;
+    }
+    const qint64 sectorSize = qint64(1) << shift;
+    // Sector n starts at (n + 1) * sector size: the header takes the first sector (of 512 or 4096 bytes).
+    const qint64 sectors = (file.size() + sectorSize - 1) / sectorSize - 1;
+    const auto readSector = [&](quint32 id, QByteArray* out) {
+        if (id > kLastRegular || qint64(id) >= sectors || !file.seek((qint64(id) + 1) * sectorSize)) {
+            return false;
+        }
+        *out = file.read(sectorSize);
+        return out->size() == sectorSize;
+    };
+
+    // The sectors of the allocation table: 109 listed in the header, the rest in a chain of extension sectors.
+    std::vector<quint32> fatSectors;
+    for (qsizetype at = 0x4C; at < kHeaderSize; at += 4) {
+        fatSectors.push_back(u32(header, at));
+    }
+    QByteArray sector;
+    quint32 extension = u32(header, 0x44);
+    for (qint64 hops = 0; extension <= kLastRegular && hops < sectors && readSector(extension, &sector); ++hops) {
+        for (qsizetype at = 0; at + 4 < sectorSize; at += 4) {
+            fatSectors.push_back(u32(sector, at));
+        }
+        extension = u32(sector, sectorSize - 4);
+    }
+    const qint64 idsPerSector = sectorSize / 4;
+    const auto next = [&](quint32 id) -> quint32 {
+        const quint64 index = quint64(id) / quint64(idsPerSector);
+        QByteArray fat;
+        if (index >= fatSectors.size() || !readSector(fatSectors[index], &fat)) {
+            return 0xFFFFFFFE; // the end: FreeXL's own checks judge the chain
+        }
+        return u32(fat, qsizetype(id % quint32(idsPerSector)) * 4);
+    };
+
+    constexpr qsizetype kEntrySize = 128;
+    constexpr quint16 kLongestName = 64;
+    quint32 id = u32(header, 0x30);
+    for (qint64 hops = 0; id <= kLastRegular && hops < sectors && readSector(id, &sector); ++hops) {
+        for (qsizetype at = 0; at + kEntrySize <= sectorSize; at += kEntrySize) {
+            if (u16(sector, at + 64) > kLongestName) {
+                return false;
+            }
+        }
+        id = next(id);
+    }
+    return true;
+}
+
 // FreeXL's own date forms ("YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS", "HH:MM:SS") in the program's.
 QString freexlDateText(int type, const char* text) {
     const QString value = QString::fromUtf8(text);
@@ -79,6 +149,12 @@ private:
 };
 
 Outcome<> XlsWorkbook::open() {
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly) && !directoryNamesFit(file)) {
+            return damaged(QStringLiteral("a name in the compound file's directory is longer than 64 bytes"));
+        }
+    }
     const int rc = freexl_open(QFile::encodeName(m_path).constData(), &m_handle);
     if (rc != FREEXL_OK) {
         return damaged(freexlError(rc));

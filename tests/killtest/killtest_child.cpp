@@ -14,7 +14,9 @@
 //   backup    data/u_Data.dat copied over an existing backup, Backup/b.dat
 //   restore   chosen.dat restored over data/u_Data.dat, the old library kept as Backup/u_Data.dat.bak
 //   install   a new set of delivered files put in place (the data build's last step)
-// The user libraries' edits and the workbook imports add a scenario here when they land.
+//   userword  a word added to a group of the learner's word library (data/u_Data.dat)
+//   userunit  a unit of the word library renamed: its unit row, its groups and all their words in one transaction
+//   import    a sheet of 60 words imported into a unit in groups of 25 (the import dialog's worker, ImportJob)
 #include "base/CrashPoint.h"
 #include "base/AtomicFile.h"
 #include "base/IniFile.h"
@@ -23,6 +25,11 @@
 #include "storage/SessionStore.h"
 #include "storage/SessionTables.h"
 #include "storage/UserDatabase.h"
+#include "storage/UserLibrary.h"
+#include "workbook/ImportJob.h"
+#include "workbook/Sheet.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +184,57 @@ bool install(const QString& folder) {
            lb::installStagedSet(*staging, items, &error);
 }
 
+// The key the test's user files are enciphered with (a test key; the delivered one is in the settings).
+const lb::TextCipher& wordCipher() {
+    static const lb::TextCipher cipher(QByteArrayView("killtest-word-key"));
+    return cipher;
+}
+
+QString userFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("data/u_Data.dat")); }
+
+bool userWord(const QString& folder) {
+    lb::Database user(QStringLiteral("User_Data"));
+    if (!user.open(userFile(folder), lb::OpenMode::ReadWrite)) {
+        return false;
+    }
+    const lb::UserLibrary words(user, lb::userWordLibrary(), wordCipher());
+    return words.addItem(QStringLiteral("动物"), QStringLiteral("动物第1组"),
+                         {QStringLiteral("猫"), QStringLiteral("ねこ"), QStringLiteral("neko"), QStringLiteral("名"),
+                          QStringLiteral("猫")})
+        .ok();
+}
+
+bool userUnit(const QString& folder) {
+    lb::Database user(QStringLiteral("User_Data"));
+    if (!user.open(userFile(folder), lb::OpenMode::ReadWrite)) {
+        return false;
+    }
+    const lb::UserLibrary words(user, lb::userWordLibrary(), wordCipher());
+    const lb::Outcome<lb::NameChange> renamed = words.renameUnit(QStringLiteral("动物"), QStringLiteral("动物们"));
+    return renamed && renamed->done();
+}
+
+bool import(const QString& folder) {
+    lb::workbook::SheetBuilder builder(QStringLiteral("单词"));
+    for (int r = 0; r < 60; ++r) {
+        const QStringList cells{QStringLiteral("語%1").arg(r), QStringLiteral("ご%1").arg(r), QStringLiteral("go%1").arg(r),
+                                QStringLiteral("名"), QStringLiteral("词%1").arg(r)};
+        for (int c = 0; c < cells.size(); ++c) {
+            builder.set(r, c, cells[c]);
+        }
+    }
+    lb::import::ImportRequest request;
+    request.library = lb::Library::Word;
+    request.unit = QStringLiteral("动物");
+    request.perGroup = 25;
+    request.columns = {0, 1, 2, 3, 4};
+    lb::import::ImportJob job(userFile(folder), wordCipher(), std::move(builder).finish(), request);
+    QObject::connect(&job, &lb::import::ImportJob::finished, qApp, &QCoreApplication::quit);
+    job.start();
+    QCoreApplication::exec();
+    return job.result().status == lb::import::ImportStatus::Done;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -189,6 +247,7 @@ int main(int argc, char* argv[]) {
     g_crashAt = std::strtol(argv[3], nullptr, 10);
     installShim();
     lb::setCrashPointHook(countPoint);
+    QCoreApplication app(argc, argv); // the import's worker reports through the event loop
 
     bool done = false;
     if (scenario == QLatin1String("settings")) {
@@ -201,6 +260,12 @@ int main(int argc, char* argv[]) {
         done = restore(folder);
     } else if (scenario == QLatin1String("install")) {
         done = install(folder);
+    } else if (scenario == QLatin1String("userword")) {
+        done = userWord(folder);
+    } else if (scenario == QLatin1String("userunit")) {
+        done = userUnit(folder);
+    } else if (scenario == QLatin1String("import")) {
+        done = import(folder);
     } else {
         std::fprintf(stderr, "unknown scenario %s\n", argv[1]);
         return 2;

@@ -12,6 +12,8 @@
 #include "storage/CourseSchema.h"
 #include "storage/Database.h"
 #include "storage/SessionTables.h"
+#include "storage/TextCipher.h"
+#include "storage/UserLibrary.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -163,6 +165,33 @@ void makeUserFile(const QString& path, const QString& lesson, int words) {
     }
 }
 
+// The learner's word library: unit 动物 with three groups of 15 words, and a second unit; the key is the
+// child's (killtest_child.cpp).
+void makeWordLibrary(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Database db(QStringLiteral("User_Data"));
+    QVERIFY(db.open(path, OpenMode::ReadWriteCreate).ok());
+    QVERIFY(lb::createCourseTables(db, lb::CourseFile::UserFile).ok());
+    const lb::TextCipher cipher(QByteArrayView("killtest-word-key"));
+    const lb::UserLibrary words(db, lb::userWordLibrary(), cipher);
+    QVERIFY(words.addUnit(QStringLiteral("动物"))->done());
+    QVERIFY(words.addUnit(QStringLiteral("植物"))->done());
+    QVERIFY(words.addGroup(QStringLiteral("动物"), QStringLiteral("第2组"))->done());
+    QVERIFY(words.addGroup(QStringLiteral("动物"), QStringLiteral("第3组"))->done());
+    for (int g = 1; g <= 3; ++g) {
+        for (int i = 0; i < 15; ++i) {
+            QVERIFY(words.addItem(QStringLiteral("动物"), QStringLiteral("动物第%1组").arg(g),
+                                  {QStringLiteral("犬%1").arg(i), QStringLiteral("いぬ%1").arg(i), QStringLiteral("inu"),
+                                   QStringLiteral("名"), QStringLiteral("狗%1").arg(i)})
+                        .ok());
+        }
+    }
+    QVERIFY(words.addItem(QStringLiteral("植物"), QStringLiteral("植物第1组"),
+                          {QStringLiteral("木"), QStringLiteral("き"), QStringLiteral("ki"), QStringLiteral("名"),
+                           QStringLiteral("树")})
+                .ok());
+}
+
 // The folder each write starts from: the learner's files as they were before it.
 void prepare(const QString& scenario, const QString& folder) {
     if (scenario == "settings") {
@@ -188,6 +217,9 @@ void prepare(const QString& scenario, const QString& folder) {
         makeUserFile(folder + "/data/u_Data.dat", QStringLiteral("now"), 30);
         makeUserFile(folder + "/chosen.dat", QStringLiteral("backed up"), 20);
         QDir().mkpath(folder + "/Backup");
+    } else if (scenario == "userword" || scenario == "userunit" || scenario == "import") {
+        makeWordLibrary(folder + "/data/u_Data.dat");
+        writeBytes(folder + "/Config.ini", "[SystemSet]\r\n");
     } else if (scenario == "install") {
         writeBytes(folder + "/data/m_Data.dat", "old catalogue");
         writeBytes(folder + "/data/csck.dat", "old book");
@@ -256,7 +288,10 @@ private Q_SLOTS:
         QTest::newRow("backup") << "backup" << 4 << true;
         QTest::newRow("restore") << "restore" << 8 << false;
         QTest::newRow("data install") << "install" << 6 << true;
-        // User-library edits and workbook imports: a row here and a scenario in killtest_child.cpp.
+        // The learner's library edits, each one transaction of the user file: the file as a whole is old or new.
+        QTest::newRow("library: add a word") << "userword" << 4 << true;
+        QTest::newRow("library: rename a unit") << "userunit" << 4 << true;
+        QTest::newRow("workbook import into a unit") << "import" << 4 << true;
     }
     void everyWriteEndsOldOrNew() {
         QFETCH(QString, scenario);

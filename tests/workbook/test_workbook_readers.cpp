@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -335,6 +336,11 @@ private Q_SLOTS:
         QTest::newRow("broken sheet XML") << "xml.xlsx" << 1 << msg::damaged(path("xml.xlsx"));
         QTest::newRow("broken ods content") << "broken.ods" << 0 << msg::damaged(path("broken.ods"));
         QTest::newRow("damaged xls") << "damaged.xls" << 0 << msg::damaged(path("damaged.xls"));
+        // The compound file's root entry naming more than the 64 bytes a name may have (FreeXL would read
+        // past its buffer for it).
+        QTest::newRow("xls directory name of 66 bytes") << "name66.xls" << 0 << msg::damaged(path("name66.xls"));
+        QTest::newRow("xls directory name of 65535 bytes")
+            << "name65535.xls" << 0 << msg::damaged(path("name65535.xls"));
         QTest::newRow("stray quote") << "stray.csv" << 0 << msg::strayQuote(path("stray.csv"), 2);
         QTest::newRow("text after a closing quote")
             << "after.csv" << 0 << msg::strayQuote(path("after.csv"), 1);
@@ -392,6 +398,16 @@ private Q_SLOTS:
             QFile xls(lbtest::fixturePath("lingobird-import-sample.xls"));
             QVERIFY(xls.open(QIODevice::ReadOnly));
             lbtest::writeBytes(file, xls.read(1024)); // the compound-file header, then nothing
+        } else if (name == "name66.xls" || name == "name65535.xls") {
+            QFile xls(lbtest::fixturePath("lingobird-import-sample.xls"));
+            QVERIFY(xls.open(QIODevice::ReadOnly));
+            QByteArray bytes = xls.readAll();
+            // The directory's first sector (header field at 0x30, 512-byte sectors after the 512-byte header);
+            // its first entry is the root, its name's length at 64.
+            const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
+            const qsizetype nameLength = 512 + qsizetype(directory) * 512 + 64;
+            qToLittleEndian<quint16>(name == "name66.xls" ? 66 : 65535, bytes.data() + nameLength);
+            lbtest::writeBytes(file, bytes);
         } else if (name == "stray.csv") {
             lbtest::writeBytes(file, "a,b\nc\"d,e\n");
         } else if (name == "after.csv") {
