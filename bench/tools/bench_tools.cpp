@@ -6,11 +6,9 @@
 //                       rendering shows what the machine itself adds
 // Usage: bench_tools PROGRAMFOLDER
 
-#include "base/ProgramFolder.h"
+#include "DeliveredCourse.h"
+
 #include "render/RenderItems.h"
-#include "storage/Catalogue.h"
-#include "storage/DatabaseSet.h"
-#include "storage/Schema.h"
 #include "storage/SessionCursor.h"
 #include "storage/SessionTables.h"
 #include "tools/ItemDisplay.h"
@@ -97,38 +95,18 @@ void print(const char* what, const Probe& probe) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: bench_tools PROGRAMFOLDER\n");
-        return 2;
+    benchdata::DeliveredCourse course;
+    lb::DatabaseSet set; // the first word lesson of the first book goes into its WordTextTemp, as in the frame
+    if (const int failed = benchdata::openDeliveredCourse(argc, argv, set, course)) {
+        return failed;
     }
-    lb::ProgramFolder::setPath(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
-    const lb::InstallSettingsResult settings = lb::readInstallSettings();
-    if (!settings.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(settings.error));
-        return 1;
-    }
-
-    // The first word lesson of the first book, as the frame loads it into WordTextTemp.
-    lb::DatabaseSet set;
-    lb::Database* menu = set.connect(QString(lb::schema::MenuData));
-    const auto books = lb::readBooks(*menu, lb::Library::Word);
-    if (!books || books->empty()) {
-        std::fprintf(stderr, "no word books in %s\n", argv[1]);
-        return 1;
-    }
-    const QString book = books->front().book;
-    QString lesson;
-    if (const auto units = lb::readUnits(*menu, lb::Library::Word, book); units && !units->empty()) {
-        const auto lessons = lb::readLessons(*menu, lb::Library::Word, units->front().unit);
-        if (lessons && !lessons->empty()) {
-            lesson = lessons->front().lesson;
-        }
-    }
+    const QString book = course.wordBook;
+    const QString lesson = course.wordLesson;
     if (lesson.isEmpty()) {
         std::fprintf(stderr, "no lessons in %s\n", qPrintable(book));
         return 1;
     }
-    auto items = lb::loadLessonItems(set, lb::Library::Word, book, lesson, settings.values, {});
+    auto items = lb::loadLessonItems(set, lb::Library::Word, book, lesson, course.settings, {});
     if (!items) {
         std::fprintf(stderr, "%s\n", qPrintable(items.error()));
         return 1;
@@ -168,7 +146,7 @@ int main(int argc, char** argv) {
         r.paths = lb::outputPaths(out.path(), lb::Library::Word, book, lesson);
         r.lesson = lesson;
         r.book = book;
-        r.homePage = settings.values.homePage;
+        r.homePage = course.settings.homePage;
         lb::resolveSilenceFiles(r);
         return r;
     };
