@@ -7,11 +7,13 @@ namespace lb {
 // Each feature folder registers its frames (and windows of their own) in one function of its own.
 void registerWordFrames(FrameRegistry& registry);
 void registerSentenceFrames(FrameRegistry& registry);
+void registerToolFrames(FrameRegistry& registry);
 
 void registerAllFrames(FrameRegistry& registry) {
     // One line per feature folder, in the sidebar's order.
     registerWordFrames(registry);
     registerSentenceFrames(registry);
+    registerToolFrames(registry);
 }
 
 } // namespace lb

@@ -2,6 +2,7 @@
 
 #include "base/TextRoutines.h"
 #include "storage/SessionCursor.h"
+#include "tools/SpokenRomaji.h"
 #include "ui/Fonts.h"
 
 #include <QFrame>
@@ -52,7 +53,7 @@ void ItemDisplay::showRow(const SessionCursor& row, bool sentences) {
         return;
     }
     m_item->setText(WordWithReading(row.text("HanZhi"), row.text("JiaMing")));
-    m_romaji->setText(row.text("Roman"));
+    m_romaji->setText(romajiWithSpoken(row.text("Roman"), row.text("HanZhi"), row.text("JiaMing")));
     m_meaning->setText(MeaningText(row.text("CiXing"), row.text("CiYi")));
 }
 
