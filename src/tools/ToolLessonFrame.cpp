@@ -107,8 +107,11 @@ void ToolLessonFrame::stopStudyClip() const {
 void ToolLessonFrame::loadLesson() {
     m_timer1.stop();
     const Kind other = m_kind == Words ? Sentences : Words;
-    if (!sameLesson(m_lessons[other], m_known[other]) && sameLesson(m_lessons[m_kind], m_known[m_kind])) {
-        // A lesson of the other library was chosen in its menu: that is the lesson the learner wants to see.
+    // A lesson of the other library chosen in its menu (the menu stores it and puts its name on the label) is
+    // the lesson the learner wants to see, also when it is the one that was stored already.
+    const bool otherChosen = !sameLesson(m_lessons[other], m_known[other]) ||
+                             (m_label->text() == m_lessons[other].lesson && m_label->text() != m_lessons[m_kind].lesson);
+    if (otherChosen && sameLesson(m_lessons[m_kind], m_known[m_kind])) {
         if (!m_loading) {
             context().settings().writeInteger(m_section, DefLearn, other);
         }

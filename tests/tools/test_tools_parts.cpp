@@ -329,7 +329,7 @@ private Q_SLOTS:
         display.show();
         display.showRow(cursor, false);
         QCOMPARE(display.itemLabel()->text(), QStringLiteral("学生 『がくせい』"));
-        QCOMPARE(display.romajiLabel()->text(), QStringLiteral("gakusei"));
+        QCOMPARE(display.romajiLabel()->text(), QStringLiteral("gakusei（读作 gakusē）")); // said with a long e
         QCOMPARE(display.meaningLabel()->text(), QStringLiteral("[名] 学生"));
         cursor.next(); // no kanji: the kana alone
         display.showRow(cursor, false);
