@@ -25,9 +25,8 @@ RenderControls::RenderControls(QWidget* parent)
     m_elapsed->setFont(Fonts::chinese(11));
     m_elapsed->setToolTip(QStringLiteral("已用时间"));
     m_gauge->setObjectName(QStringLiteral("sGauge1"));
-    m_gauge->setRange(1, 1);
+    setGaugeRange(1);
     m_gauge->setValue(0);
-    m_gauge->setFormat(QStringLiteral("%v/%m"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 6, 2);
@@ -40,7 +39,7 @@ RenderControls::RenderControls(QWidget* parent)
     connect(&m_elapsedTimer, &Timer::timeout, this, &RenderControls::showElapsed);
     connect(m_start, &QPushButton::clicked, this, &RenderControls::pressStartStop);
     connect(&m_job, &RenderJob::itemStarted, this, [this](int row, int count, qint64) {
-        m_gauge->setRange(1, std::max(count, 1));
+        setGaugeRange(count);
         m_gauge->setValue(row);
         Q_EMIT itemStarted(row);
     });
@@ -49,8 +48,14 @@ RenderControls::RenderControls(QWidget* parent)
 
 RenderControls::~RenderControls() = default; // the job stops and closes its files
 
-void RenderControls::reset(int itemCount) {
+void RenderControls::setGaugeRange(int itemCount) {
     m_gauge->setRange(1, std::max(itemCount, 1));
+    // "%m" would say the steps between the ends (one less than the items): the count is written out.
+    m_gauge->setFormat(QStringLiteral("%v/") + QString::number(std::max(itemCount, 1)));
+}
+
+void RenderControls::reset(int itemCount) {
+    setGaugeRange(itemCount);
     m_gauge->setValue(0);
     m_elapsed->setText(elapsedText(0));
 }
@@ -87,7 +92,7 @@ void RenderControls::begin() {
     if (!m_job.start(std::move(*request))) {
         return;
     }
-    m_gauge->setRange(1, std::max(count, 1));
+    setGaugeRange(count);
     m_gauge->setValue(0);
     m_elapsed->setText(elapsedText(0));
     m_start->setText(StopCaption);

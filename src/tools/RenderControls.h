@@ -58,6 +58,8 @@ Q_SIGNALS:
 
 private:
     void begin();
+    // sGauge1 over items 1..count, its text "row/count".
+    void setGaugeRange(int itemCount);
     void ended(const RenderResult& result);
     void showElapsed();
 

@@ -47,8 +47,9 @@ TVoiceOutFrame::TVoiceOutFrame(StudyContext& context, QWidget* parent)
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("课程:"), this));
     top->addWidget(lessonLabel, 2);
-    top->addWidget(new QLabel(QStringLiteral("语速:"), this));
+    top->addWidget(new QLabel(QStringLiteral("语速:  慢"), this));
     top->addWidget(m_speed, 1);
+    top->addWidget(new QLabel(QStringLiteral("快"), this));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -183,6 +183,7 @@ private Q_SLOTS:
         QVERIFY(!f->shell().AutoPlaying);
         QCOMPARE(f->control<QPushButton>("sBitBtn1")->text(), QStringLiteral("开 始"));
         QCOMPARE(f->control<QProgressBar>("sGauge1")->value(), items);
+        QCOMPARE(f->control<QProgressBar>("sGauge1")->text(), QStringLiteral("%1/%1").arg(items));
         QCOMPARE(f->text("sLabel1"), lyricTexts.last());
         QVERIFY(f->player->log(lb::channel::Effects).join(u'|').contains(QStringLiteral("ok.wav")));
     }
