@@ -1,6 +1,7 @@
 #include "tools/VoiceOutSettingsPanel.h"
 
 #include "base/Settings.h"
+#include "shell/framekit/SettingBoxes.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
@@ -12,21 +13,6 @@
 namespace lb {
 
 namespace {
-
-QSpinBox* numberBox(const char* name, int maximum, QWidget* parent) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(1, maximum);
-    box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(52);
-    return box;
-}
-
-QCheckBox* switchBox(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 
 QComboBox* listBox(const char* name, const QStringList& entries, QWidget* parent) {
     auto* box = new QComboBox(parent);
