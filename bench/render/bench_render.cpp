@@ -7,6 +7,8 @@
 //   window's thread       the longest stretch the thread owning a RenderJob is held while it renders
 // Usage: bench_render PROGRAMFOLDER
 
+#include "DeliveredCourse.h"
+
 #include "audio/Decoder.h"
 #include "base/ProgramFolder.h"
 #include "render/LessonRenderer.h"
@@ -105,34 +107,22 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: bench_render PROGRAMFOLDER\n");
-        return 2;
-    }
-    lb::ProgramFolder::setPath(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
-    const lb::InstallSettingsResult settings = lb::readInstallSettings();
-    if (!settings.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(settings.error));
-        return 1;
-    }
-
     // 30 words of the delivered course: the first lesson of the first book (28 words) and the next one's
     // first two.
     lb::DatabaseSet set;
-    lb::Database* menu = set.connect(QString(lb::schema::MenuData));
-    const auto books = lb::readBooks(*menu, lb::Library::Word);
-    if (!books || books->empty()) {
-        std::fprintf(stderr, "no word books in %s\n", argv[1]);
-        return 1;
+    benchdata::DeliveredCourse course;
+    if (const int failed = benchdata::openDeliveredCourse(argc, argv, set, course)) {
+        return failed;
     }
-    const QString book = books->front().book;
+    const QString book = course.wordBook;
+    lb::Database* menu = set.connect(QString(lb::schema::MenuData));
     std::vector<lb::RenderItem> items;
     const auto units = lb::readUnits(*menu, lb::Library::Word, book);
     for (size_t u = 0; units && u < units->size() && items.size() < 30; ++u) {
         const auto lessons = lb::readLessons(*menu, lb::Library::Word, units->at(u).unit);
         for (size_t l = 0; lessons && l < lessons->size() && items.size() < 30; ++l) {
             const auto loaded =
-                lb::loadLessonItems(set, lb::Library::Word, book, lessons->at(l).lesson, settings.values, {});
+                lb::loadLessonItems(set, lb::Library::Word, book, lessons->at(l).lesson, course.settings, {});
             if (loaded) {
                 items.insert(items.end(), loaded->begin(), loaded->end());
             }
@@ -149,7 +139,7 @@ int main(int argc, char** argv) {
     request.paths = lb::outputPaths(dir.path(), lb::Library::Word, book, QStringLiteral("bench"));
     request.lesson = QStringLiteral("bench");
     request.book = book;
-    request.homePage = settings.values.homePage;
+    request.homePage = course.settings.homePage;
     lb::resolveSilenceFiles(request);
 
     std::vector<double> ours;

@@ -8,6 +8,7 @@ namespace lb {
 void registerWordFrames(FrameRegistry& registry);
 void registerSentenceFrames(FrameRegistry& registry);
 void registerPronunciationFrames(FrameRegistry& registry);
+void registerToolFrames(FrameRegistry& registry);
 void registerGameFrames(FrameRegistry& registry);
 void registerUserLibraryFrames(FrameRegistry& registry);
 
@@ -16,6 +17,7 @@ void registerAllFrames(FrameRegistry& registry) {
     registerPronunciationFrames(registry);
     registerWordFrames(registry);
     registerSentenceFrames(registry);
+    registerToolFrames(registry);
     registerGameFrames(registry);
     registerUserLibraryFrames(registry);
 }

@@ -5,6 +5,7 @@
 
 #include "ShellTestWorld.h"
 #include "TestFrame.h"
+#include "app/FrameList.h"
 
 #include "shell/FrameRegistry.h"
 #include "shell/HelpWindow.h"
@@ -85,6 +86,13 @@ struct QuickStart {
 const QuickStart quickStarts[] = {
     {3, u"单词复习", 1, u"单词复习"}, {1, u"单词初记", 1, u"单词初记"}, {2, u"迷你单词", 1, u"迷你单词"},
     {4, u"朗读句子", 1, u"朗读句子"}, {5, u"语音复读", 2, u"语音复读"},
+};
+
+// The frames the program registers (src/app/FrameList.cpp), one line per frame as it is built; the buttons of
+// every other frame say that it is not built yet.
+const char16_t* const framesOfTheProgram[] = {
+    u"VoiceFrame1",  u"VoiceFrame2",   u"VoiceFrame3",      u"WordFrame01", u"WordFrame02", u"TextFrame01",
+    u"VoiceRepeatFrame", u"VoiceOutFrame", u"GameFrame1", u"GameFrame2", u"UserWordFrame", u"UserSentenceFrame",
 };
 
 const Button* buttonFor(const QString& caption) {
@@ -268,6 +276,22 @@ private Q_SLOTS:
         }
         QCOMPARE(inSidebar.size(), int(std::size(sidebar)));
         QCOMPARE(w->findChildren<QPushButton*>(QRegularExpression("^QuickStart\\d$")).size(), int(std::size(quickStarts)));
+    }
+
+    void theProgramRegistersTheFramesBuilt() {
+        lb::FrameRegistry registry;
+        lb::registerAllFrames(registry);
+        lb::ModuleWindowRegistry::instance().clear();
+        QSet<QString> built;
+        for (const char16_t* name : framesOfTheProgram) {
+            built << QString::fromUtf16(name);
+        }
+        for (const Button& b : sidebar) {
+            if (b.leads == Leads::Frame) {
+                const QString name = QString::fromUtf16(b.target);
+                QVERIFY2(registry.contains(name) == built.contains(name), qPrintable(name));
+            }
+        }
     }
 
     void everySidebarButton_data() {

@@ -21,6 +21,9 @@ public:
     explicit LessonLabel(StudyFrame::Library library, QWidget* parent = nullptr);
 
     StudyFrame::Library library() const { return m_library; }
+    // The frames that show a lesson of either library (the voice repeater, the MP3 maker) open the menu of
+    // the one on show.
+    void setLibrary(StudyFrame::Library library) { m_library = library; }
     void setHintDirection(BalloonHint::Direction direction) { m_direction = direction; }
 
     // At the end of a frame's start: the balloon 2000 ms later, but only on the runs the shell's

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "shell/framekit/LessonLabel.h"
+#include "shell/framekit/SettingBoxes.h"
 #include "shell/framekit/SpeedSlider.h"
 #include "study/StudySettings.h"
 #include "ui/Fonts.h"
@@ -15,25 +16,6 @@
 #include <algorithm>
 
 namespace lb {
-
-namespace {
-
-QSpinBox* numberBox(const char* name, int maximum, QWidget* parent) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(1, maximum);
-    box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(52);
-    return box;
-}
-
-QCheckBox* switchBox(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-} // namespace
 
 LoopSettingsPanel::LoopSettingsPanel(QString section, StudyFrame::Library library, const LoadingFlag& loading,
                                      QWidget* parent)
