@@ -307,6 +307,9 @@ XmlScanner::Token XmlScanner::next() {
             m_p = run.end();
             return m_token = Text;
         }
+        if (m_p + 1 < m_end && m_p[1] != '/' && m_p[1] != '?' && m_p[1] != '!') {
+            return startTag(); // the usual case first
+        }
         const QByteArrayView rest(m_p, m_end);
         if (rest.startsWith("</")) {
             return endTag();
