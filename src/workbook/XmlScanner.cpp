@@ -289,9 +289,9 @@ XmlScanner::Token XmlScanner::next() {
             const auto* lt = static_cast<const char*>(std::memchr(m_p, '<', size_t(m_end - m_p)));
             const QByteArrayView run(m_p, lt ? lt : m_end);
             if (m_open.empty()) {
-                for (const char c : run) {
-                    if (!isSpace(c)) {
-                        return fail(QStringLiteral("text outside the document's element"), run.data());
+                for (const char* c = run.begin(); c != run.end(); ++c) {
+                    if (!isSpace(*c)) {
+                        return fail(QStringLiteral("text outside the document's element"), c);
                     }
                 }
                 m_p = run.end();
@@ -376,7 +376,7 @@ XmlScanner::Token XmlScanner::startTag() {
         while (p < e && isSpace(*p)) {
             ++p;
         }
-        if (p >= e) {
+        if (p >= e || *p == '<') {
             return fail(QStringLiteral("a tag that is not closed"), tag);
         }
         if (*p == '>') {
