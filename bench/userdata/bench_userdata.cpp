@@ -66,7 +66,7 @@ void benchImport(const QDir& dir, int runs) {
         return;
     }
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    Samples ours, read, openOnly, write, theirs, uiHeld, sheetRead, sheetHeld, oursCpu, theirsCpu;
+    Samples ours, read, openOnly, write, theirs, uiHeld, sheetRead, sheetHeld, oursCpu, theirsCpu, readCpu;
     for (int run = 0; run < runs; ++run) {
         // Ours, end to end.
         if (!makeUserFile(user, request().unit)) {
@@ -80,6 +80,7 @@ void benchImport(const QDir& dir, int runs) {
         openOnly.add(msSince(t));
         lb::Outcome<lb::workbook::Sheet> sheet = (*opened)->sheet(0);
         const double readMs = msSince(t);
+        readCpu.add(processCpuMs() - cpu0);
         lb::Database db(QStringLiteral("User_Data"));
         db.open(user, lb::OpenMode::ReadWrite);
         const lb::import::ImportResult result = lb::import::importSheet(db, wordKey(), *sheet, request());
@@ -147,6 +148,8 @@ void benchImport(const QDir& dir, int runs) {
     std::printf("  %-58s %8.1f ms\n", "  of which opening the workbook and reading the sheet", read.median());
     std::printf("  %-58s %8.1f ms\n", "    of these opening it (its shared strings)", openOnly.median());
     std::printf("  %-58s %8.1f ms\n", "  of which enciphering and writing (one transaction)", write.median());
+    std::printf("  %-58s %8.1f ms / %.1f ms\n", "  processor time of reading / of the rest", readCpu.median(),
+                oursCpu.median() - readCpu.median());
     if (!theirs.values.empty()) {
         std::printf("  %-58s %8.1f ms\n", "sqlite3 .import --csv of the same rows (process included)",
                     theirs.median());

@@ -133,6 +133,11 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
         current = &report.groups.back();
     }
 
+    // The book and the unit are the same for every row, the group for n rows at a time: bound when they
+    // change (a statement keeps its bindings from one run to the next).
+    insert.bindText(1, layout.book);
+    insert.bindText(2, request.unit);
+    QString boundGroup;
     for (int row = first; row < sheet.rowCount(); ++row) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             ImportResult r;
@@ -175,10 +180,10 @@ ImportResult importSheet(const Database& user, const TextCipher& cipher, const w
             current = &report.groups.back();
         }
 
-        insert.reset();
-        insert.bindText(1, layout.book);
-        insert.bindText(2, request.unit);
-        insert.bindText(3, group);
+        if (group != boundGroup) {
+            insert.bindText(3, group);
+            boundGroup = group;
+        }
         for (size_t f = 0; f < fieldCount; ++f) {
             const int index = int(f) + 4;
             const LibraryField& field = layout.fields[f];

@@ -1,6 +1,8 @@
-// .xlsx (Office Open XML) workbooks: a zip package of XML parts, read with QXmlStreamReader.
+// .xlsx (Office Open XML) workbooks: a zip package of XML parts. The small parts (relationships, workbook,
+// styles) are read with QXmlStreamReader, the large ones (shared strings, sheets) with XmlScanner.
 #include "workbook/CellText.h"
 #include "workbook/Workbook.h"
+#include "workbook/XmlScanner.h"
 #include "workbook/ZipPackage.h"
 
 #include <QBuffer>
@@ -65,25 +67,44 @@ QString unescaped(QString text) {
 }
 
 // The text of a string item (<si> or <is>) with its rich-text runs joined; the phonetic runs (<rPh>, the
-// furigana a Japanese spreadsheet keeps beside kanji) are not part of the text.
-QString readStringItem(QXmlStreamReader& xml) {
-    QString text;
+// furigana a Japanese spreadsheet keeps beside kanji) are not part of the text. The scanner is on the
+// item's start; false when the part is not well-formed.
+bool readStringItem(XmlScanner& xml, QString& text) {
+    QByteArray utf8;
     int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
-                xml.skipCurrentElement();
-            } else if (xml.name() == u"t") {
-                text += xml.readElementText();
-            } else {
-                ++depth;
+    int inText = 0; // depth of the <t> being read, 0 outside one
+    while (depth > 0) {
+        switch (xml.next()) {
+        case XmlScanner::StartElement:
+            if (inText == 0 && (xml.name() == "rPh" || xml.name() == "phoneticPr")) {
+                if (!xml.skipElement()) {
+                    return false;
+                }
+                break;
             }
-        } else if (token == QXmlStreamReader::EndElement) {
+            ++depth;
+            if (inText == 0 && xml.name() == "t") {
+                inText = depth;
+            }
+            break;
+        case XmlScanner::EndElement:
+            if (depth == inText) {
+                inText = 0;
+            }
             --depth;
+            break;
+        case XmlScanner::Text:
+            if (inText != 0) {
+                xml.appendText(utf8);
+            }
+            break;
+        case XmlScanner::EndDocument:
+        case XmlScanner::Invalid:
+            return false;
         }
     }
-    return unescaped(text);
+    text = unescaped(QString::fromUtf8(utf8));
+    return true;
 }
 
 Outcome<QHash<QString, Relationship>> readRelationships(const ZipPackage& zip, const QString& relsPart,
@@ -115,18 +136,18 @@ Outcome<QHash<QString, Relationship>> readRelationships(const ZipPackage& zip, c
 }
 
 // Cell reference "AB12" -> (row 11, column 27); false when it is not one.
-bool parseReference(QStringView ref, int& row, int& column) {
+bool parseReference(QByteArrayView ref, int& row, int& column) {
     qsizetype i = 0;
     qint64 col = 0;
-    while (i < ref.size() && ref.at(i).isLetter() && ref.at(i).unicode() < 128) {
-        col = col * 26 + (ref.at(i).toUpper().unicode() - u'A' + 1);
+    while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        col = col * 26 + ((ref[i] & ~0x20) - 'A' + 1);
         if (col > SheetBuilder::kMaxColumns) {
             return false;
         }
         ++i;
     }
     bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
+    const int r = ref.sliced(i).toInt(&ok);
     if (i == 0 || !ok || r < 1) {
         return false;
     }
@@ -282,20 +303,26 @@ Outcome<> XlsxWorkbook::readSharedStrings(const QString& part) {
         return bytes.problem();
     }
     m_hasSharedStrings = true;
-    XmlReader reader(*bytes);
-    QXmlStreamReader& xml = reader.xml;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement) {
-            if (xml.name() == u"sst") {
-                m_sharedStrings.reserve(size_t(std::clamp(
-                    xml.attributes().value(QLatin1StringView("uniqueCount")).toInt(), 0, 1 << 20)));
-            } else if (xml.name() == u"si") {
-                m_sharedStrings.push_back(readStringItem(xml));
+    XmlScanner xml(*bytes);
+    for (XmlScanner::Token token = xml.next(); token != XmlScanner::EndDocument; token = xml.next()) {
+        if (token == XmlScanner::Invalid) {
+            break;
+        }
+        if (token != XmlScanner::StartElement) {
+            continue;
+        }
+        if (xml.name() == "sst") {
+            m_sharedStrings.reserve(size_t(std::clamp(xml.attribute("uniqueCount").toInt(), 0, 1 << 20)));
+        } else if (xml.name() == "si") {
+            QString text;
+            if (!readStringItem(xml, text)) {
+                break;
             }
+            m_sharedStrings.push_back(std::move(text));
         }
     }
     if (xml.hasError()) {
-        return damaged(xmlProblem(part, xml));
+        return damaged(QStringLiteral("%1 %2").arg(part, xml.errorString()));
     }
     return {};
 }
@@ -310,56 +337,81 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
         return bytes.problem();
     }
     SheetBuilder builder(m_sheetNames[index]);
-    XmlReader reader(*bytes);
-    QXmlStreamReader& xml = reader.xml;
+    XmlScanner xml(*bytes);
     int row = -1;
     int column = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
+    QByteArray value; // the cell's <v>, as UTF-8
+    for (XmlScanner::Token token = xml.next(); token != XmlScanner::EndDocument; token = xml.next()) {
+        if (token == XmlScanner::Invalid) {
+            break;
+        }
+        if (token != XmlScanner::StartElement) {
             continue;
         }
-        if (xml.name() == u"row") {
-            const QStringView r = xml.attributes().value(QLatin1StringView("r"));
+        if (xml.name() == "row") {
             bool ok = false;
-            const int number = r.toInt(&ok);
+            const int number = xml.attribute("r").toInt(&ok);
             row = ok && number >= 1 ? number - 1 : row + 1;
             column = -1;
             continue;
         }
-        if (xml.name() != u"c") {
+        if (xml.name() != "c") {
             continue;
         }
-        const QXmlStreamAttributes a = xml.attributes();
-        const QStringView ref = a.value(QLatin1StringView("r"));
+        const QByteArray ref = xml.attribute("r");
         if (ref.isEmpty()) {
             ++column;
         } else if (int r = 0, c = 0; parseReference(ref, r, c)) {
             row = r;
             column = c;
         } else {
-            return damaged(QStringLiteral("%1: bad cell reference \"%2\"").arg(part, ref.toString()));
+            return damaged(QStringLiteral("%1: bad cell reference \"%2\"").arg(part, QString::fromUtf8(ref)));
         }
-        const QStringView type = a.value(QLatin1StringView("t"));
-        const int style = a.value(QLatin1StringView("s")).toInt();
-        QString value;
+        // Copied: the views point at the tag, which the next token replaces.
+        const QByteArray type = xml.attribute("t");
+        const QByteArrayView typeView = type;
+        const int style = xml.attribute("s").toInt();
+        value.clear();
         QString inline_;
         bool hasInline = false;
         // The cell's children: <v> value, <is> inline string, <f> formula (its cached value is in <v>).
-        while (xml.readNextStartElement()) {
-            if (xml.name() == u"v") {
-                value = xml.readElementText();
-            } else if (xml.name() == u"is") {
-                inline_ = readStringItem(xml);
-                hasInline = true;
-            } else {
-                xml.skipCurrentElement();
+        bool wellFormed = true;
+        for (int depth = 1; wellFormed && depth > 0;) {
+            switch (xml.next()) {
+            case XmlScanner::StartElement:
+                if (depth == 1 && xml.name() == "v") {
+                    value.clear();
+                    for (int inside = 1; wellFormed && inside > 0;) { // the text of <v>, whatever it holds
+                        const XmlScanner::Token t = xml.next();
+                        inside += t == XmlScanner::StartElement ? 1 : t == XmlScanner::EndElement ? -1 : 0;
+                        if (t == XmlScanner::Text) {
+                            xml.appendText(value);
+                        }
+                        wellFormed = t != XmlScanner::Invalid && t != XmlScanner::EndDocument;
+                    }
+                } else if (depth == 1 && xml.name() == "is") {
+                    wellFormed = readStringItem(xml, inline_);
+                    hasInline = true;
+                } else {
+                    wellFormed = xml.skipElement();
+                }
+                break;
+            case XmlScanner::EndElement:
+                --depth;
+                break;
+            case XmlScanner::Text:
+                break;
+            case XmlScanner::EndDocument:
+            case XmlScanner::Invalid:
+                wellFormed = false;
+                break;
             }
         }
-        if (xml.hasError()) {
+        if (!wellFormed) {
             break;
         }
         QString text;
-        if (type == u"s") {
+        if (typeView == "s") {
             if (value.isEmpty()) {
                 continue;
             }
@@ -371,28 +423,29 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
             bool ok = false;
             const int i = value.toInt(&ok);
             if (!ok || i < 0 || size_t(i) >= m_sharedStrings.size()) {
-                return damaged(QStringLiteral("%1: shared string %2 does not exist").arg(part, value));
+                return damaged(QStringLiteral("%1: shared string %2 does not exist")
+                                   .arg(part, QString::fromUtf8(value)));
             }
             text = m_sharedStrings[size_t(i)];
-        } else if (type == u"inlineStr" || hasInline) {
+        } else if (typeView == "inlineStr" || hasInline) {
             text = inline_;
-        } else if (type == u"b") {
+        } else if (typeView == "b") {
             if (value.isEmpty()) {
                 continue;
             }
-            text = booleanText(value.trimmed() == u"1" ||
-                               value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0);
-        } else if (type == u"str" || type == u"e") {
-            text = unescaped(value);
-        } else if (type == u"d") {
-            text = isoDateText(value);
+            const QByteArray v = value.trimmed();
+            text = booleanText(v == "1" || v.compare("true", Qt::CaseInsensitive) == 0);
+        } else if (typeView == "str" || typeView == "e") {
+            text = unescaped(QString::fromUtf8(value));
+        } else if (typeView == "d") {
+            text = isoDateText(QString::fromUtf8(value));
         } else if (!value.isEmpty()) {
             bool ok = false;
             const double number = value.toDouble(&ok);
             const NumberKind kind = style >= 0 && size_t(style) < m_styleKinds.size()
                                         ? m_styleKinds[size_t(style)]
                                         : NumberKind::Number;
-            text = ok ? serialText(number, kind, m_date1904) : value;
+            text = ok ? serialText(number, kind, m_date1904) : QString::fromUtf8(value);
         }
         if (!builder.set(row, column, text)) {
             return Problem{messages::tooLarge(m_path),
@@ -400,7 +453,7 @@ Outcome<Sheet> XlsxWorkbook::sheet(int index) const {
         }
     }
     if (xml.hasError()) {
-        return damaged(xmlProblem(part, xml));
+        return damaged(QStringLiteral("%1 %2").arg(part, xml.errorString()));
     }
     return std::move(builder).finish();
 }

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace lb::workbook {
 
 ZipPackage::ZipPackage(QString path) : m_path(std::move(path)) {}
@@ -56,7 +58,16 @@ Outcome<QByteArray> ZipPackage::read(const QString& part) const {
     if (!file.open(QIODevice::ReadOnly)) {
         return damaged(QStringLiteral("cannot open the entry (zip error %1)").arg(file.getZipError()));
     }
-    QByteArray bytes = file.readAll();
+    // Read in one go when the entry says how large it is (at most 1 GiB on its word; a larger entry grows as
+    // it unpacks), rather than in growing steps.
+    QByteArray bytes;
+    const qint64 expected = file.usize();
+    if (expected > 0 && expected <= (qint64(1) << 30)) {
+        bytes.resize(qsizetype(expected));
+        const qint64 got = file.read(bytes.data(), expected);
+        bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+    }
+    bytes += file.readAll();
     const int readError = file.getZipError();
     file.close();
     // close() checks the CRC of an entry read to its end.
