@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString notText = QStringLiteral("文件『x.txt』不是文本文件，无法载入。");
         const QString damaged = QStringLiteral("文件『x.txt』的文字编码有误，无法载入。");
-        QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) << notText;
+        QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) << notText;
         QTest::newRow("control characters") << QByteArray("abc\x01\x02\x03\x04\x05 def") << notText;
         QTest::newRow("UTF-16 without BOM") << encodeWith(QStringLiteral("abc"), "UTF-16LE") << notText;
         QTest::newRow("UTF-16 cut in half") << QByteArray("\xFF\xFE\x61\x00\x62", 5) << damaged;
