@@ -64,7 +64,7 @@ class TestVoiceOut : public QObject {
             return ended.isEmpty() ? lb::RenderResult{lb::RenderEnd::Failed, QStringLiteral("<not started>")}
                                    : ended.first().first().value<lb::RenderResult>();
         }
-        if (!ended.wait(RenderWaitMs)) {
+        if (ended.isEmpty() && !ended.wait(RenderWaitMs)) {
             return {lb::RenderEnd::Failed, QStringLiteral("<no end>")};
         }
         return ended.first().first().value<lb::RenderResult>();
@@ -250,7 +250,8 @@ private Q_SLOTS:
         f->click("sBitBtn1");
         QVERIFY(frame->runControls().rendering());
         f->chooseInMenu(lb::StudyFrame::Library::Word, WordBook, WordUnit, 1, WordLesson2);
-        QVERIFY(ended.wait(RenderWaitMs));
+        // The menu runs its own event loop, so the end may already have arrived by now.
+        QVERIFY(!ended.isEmpty() || ended.wait(RenderWaitMs));
         QCOMPARE(int(ended.first().first().value<lb::RenderResult>().end), int(lb::RenderEnd::Stopped));
         QCOMPARE(f->text("SelLessonLabel"), WordLesson2);
         QVERIFY(frame->settingsPanel().isEnabled());
