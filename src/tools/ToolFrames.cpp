@@ -1,6 +1,7 @@
 #include "tools/ToolFrames.h"
 
 #include "shell/FrameRegistry.h"
+#include "tools/TReadTranFrame.h"
 #include "tools/TVoiceOutFrame.h"
 #include "tools/TVoiceRepeatFrame.h"
 
@@ -9,6 +10,7 @@ namespace lb {
 void registerToolFrames(FrameRegistry& registry) {
     registry.add<TVoiceRepeatFrame>(QStringLiteral("VoiceRepeatFrame"));
     registry.add<TVoiceOutFrame>(QStringLiteral("VoiceOutFrame"));
+    registry.add<TReadTranFrame>(QStringLiteral("ReadTranFrame"));
 }
 
 } // namespace lb

@@ -92,7 +92,7 @@ const QuickStart quickStarts[] = {
 // every other frame say that it is not built yet.
 const char16_t* const framesOfTheProgram[] = {
     u"VoiceFrame1",  u"VoiceFrame2",   u"VoiceFrame3",      u"WordFrame01", u"WordFrame02", u"TextFrame01",
-    u"VoiceRepeatFrame", u"VoiceOutFrame", u"GameFrame1", u"GameFrame2", u"UserWordFrame", u"UserSentenceFrame",
+    u"VoiceRepeatFrame", u"VoiceOutFrame", u"ReadTranFrame", u"GameFrame1", u"GameFrame2", u"UserWordFrame", u"UserSentenceFrame",
 };
 
 const Button* buttonFor(const QString& caption) {
