@@ -7,6 +7,7 @@
 // Usage: bench_tools PROGRAMFOLDER
 
 #include "DeliveredCourse.h"
+#include "ThreadProbe.h"
 
 #include "render/RenderItems.h"
 #include "storage/SessionCursor.h"
@@ -26,72 +27,6 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
-
-namespace {
-
-// The user-interface thread's processor time so far, in milliseconds.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// A 1-ms timer on the thread: the longest gap between two of its ticks, and how much of each gap the thread
-// itself spent working (its processor time). A long gap with little work in it is the machine giving the
-// processor to others (the worker, other programs), not the thread being held by the program.
-class Probe {
-public:
-    Probe() {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_context, [this] {
-            const double wall = m_tick.nsecsElapsed() / 1e6;
-            const double cpu = threadCpuMs() - m_cpuAtTick;
-            if (wall > m_longestGap) {
-                m_longestGap = wall;
-                m_workInLongestGap = cpu;
-            }
-            if (cpu > m_longestWork) {
-                m_longestWork = cpu;
-                m_longestWorkAt = m_since.elapsed();
-            }
-            ++m_ticks;
-            m_tick.restart();
-            m_cpuAtTick = threadCpuMs();
-        });
-        m_tick.start();
-        m_since.start();
-        m_cpuAtTick = threadCpuMs();
-        m_timer.start();
-    }
-    double longestGap() const { return m_longestGap; }
-    double workInLongestGap() const { return m_workInLongestGap; }
-    double longestWork() const { return m_longestWork; }
-    qint64 longestWorkAt() const { return m_longestWorkAt; }
-    int ticks() const { return m_ticks; }
-
-private:
-    QObject m_context;
-    QTimer m_timer;
-    QElapsedTimer m_tick;
-    QElapsedTimer m_since;
-    qint64 m_longestWorkAt = 0;
-    double m_cpuAtTick = 0;
-    double m_longestGap = 0;
-    double m_workInLongestGap = 0;
-    double m_longestWork = 0;
-    int m_ticks = 0;
-};
-
-void print(const char* what, const Probe& probe) {
-    std::printf("%-40s longest work between ticks %5.1f ms; longest gap %6.1f ms (%.1f ms of it work); %d ticks\n",
-                what, probe.longestWork(), probe.longestGap(), probe.workInLongestGap(), probe.ticks());
-    if (qEnvironmentVariableIsSet("LB_BENCH_VERBOSE")) {
-        std::printf("  the longest work ended %lld ms after the probe began\n", probe.longestWorkAt());
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -155,7 +90,7 @@ int main(int argc, char** argv) {
     QElapsedTimer wall;
     qint64 renderMs = 0;
     {
-        Probe probe;
+        benchprobe::Probe probe;
         QObject::connect(controls, &lb::RenderControls::renderingEnded, &loop,
                          [&](const lb::RenderResult& result) {
                              renderedSeconds = result.lengthMs / 1000.0;
@@ -167,13 +102,13 @@ int main(int argc, char** argv) {
         renderMs = wall.elapsed();
         std::printf("%-44s %d words of %s, J2 C1, 2-s pauses: %.1f s of MP3 in %.1f s\n", "lesson",
                     cursor.recordCount(), qPrintable(lesson), renderedSeconds, renderMs / 1000.0);
-        print("window's thread while rendering", probe);
+        benchprobe::print("window's thread while rendering", probe);
     }
     {
-        Probe probe;
+        benchprobe::Probe probe;
         QTimer::singleShot(int(renderMs), &loop, &QEventLoop::quit);
         loop.exec();
-        print("the same time with nothing rendering", probe);
+        benchprobe::print("the same time with nothing rendering", probe);
     }
     return 0;
 }
