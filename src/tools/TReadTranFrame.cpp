@@ -15,6 +15,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -103,6 +104,10 @@ void TReadTranFrame::buildControls() {
     m_targetCaption = new QRadioButton(QStringLiteral("目标内容"));
     m_targetCaption->setObjectName(QStringLiteral("TargetCaption"));
     m_textArea = new TextArea(pane(m_sourceCaption, m_source), pane(m_targetCaption, m_target), this);
+    // The two captions sit in panes of their own: one group keeps one of them chosen.
+    auto* captions = new QButtonGroup(this);
+    captions->addButton(m_sourceCaption);
+    captions->addButton(m_targetCaption);
     for (QPlainTextEdit* box : {m_source, m_target}) {
         box->viewport()->installEventFilter(this);
         box->installEventFilter(this);

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTextCursor>
@@ -454,6 +455,8 @@ private Q_SLOTS:
         box->setPlainText(QStringLiteral("私は、 学生です 。"));
         QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frame->chosenBox(), TReadTranFrame::Box::Target);
+        QVERIFY(f.control<QRadioButton>("TargetCaption")->isChecked());
+        QVERIFY(!f.control<QRadioButton>("SourceCaption")->isChecked());
         QTextCursor cursor = box->textCursor();
         cursor.setPosition(from);
         cursor.setPosition(from + length, QTextCursor::KeepAnchor);
@@ -465,6 +468,8 @@ private Q_SLOTS:
         }
         QTest::mousePress(frame->sourceBox()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frame->chosenBox(), TReadTranFrame::Box::Source);
+        QVERIFY(f.control<QRadioButton>("SourceCaption")->isChecked());
+        QVERIFY(!f.control<QRadioButton>("TargetCaption")->isChecked());
     }
 
     // ---- reading aloud ----
