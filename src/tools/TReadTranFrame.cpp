@@ -206,12 +206,13 @@ void TReadTranFrame::Start() {
         connect(m_client.get(), &TranslationClient::finished, this, &TReadTranFrame::translated);
         connect(m_client.get(), &TranslationClient::reachable, this, [this](bool yes) {
             m_connectionGood = yes;
-            if (!yes) {
+            if (!yes && m_announceCheck) {
                 context().dialogs().message(QStringLiteral("提示"), NoConnection, Dialogs::Icon::Warning,
                                             Dialogs::Buttons::Ok);
             }
             Q_EMIT connectionChecked(yes);
         });
+        m_announceCheck = true;
         m_checkTimer.start(ConnectionCheckDelayMs);
     }
 }
@@ -304,6 +305,9 @@ void TReadTranFrame::sendTranslation() {
         return;
     }
     if (!m_connectionGood) {
+        // Checked again behind the request, quietly: when the service cannot be reached, the request's own
+        // failure already says so, and one message is enough.
+        m_announceCheck = false;
         m_checkTimer.start(RecheckDelayMs);
     }
     if (!m_client->translate(m_source->toPlainText(), sourceCode(), targetCode())) {

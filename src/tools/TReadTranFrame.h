@@ -142,6 +142,7 @@ private:
     TranslationConfigResult m_config;
     std::unique_ptr<TranslationClient> m_client;
     bool m_connectionGood = false;
+    bool m_announceCheck = true; // the check after the start says "无法连接…"; the one behind a request does not
     Timer m_checkTimer;
     Timer m_translateTimer;
 

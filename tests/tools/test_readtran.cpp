@@ -119,8 +119,17 @@ public:
         QSignalSpy started(player.get(), &lb::FakePlayer::started);
         QByteArrayList clips;
         while (ended.isEmpty()) {
-            if (started.isEmpty() && !started.wait(WaitMs)) {
-                break;
+            if (started.isEmpty()) {
+                // The next piece, or the reading's end, whichever comes first.
+                QEventLoop loop;
+                QObject::connect(player.get(), &lb::FakePlayer::started, &loop, &QEventLoop::quit);
+                QObject::connect(frame, &TReadTranFrame::readingEnded, &loop, &QEventLoop::quit);
+                QTimer::singleShot(WaitMs, &loop, &QEventLoop::quit);
+                loop.exec();
+                if (started.isEmpty() && ended.isEmpty()) {
+                    qWarning("the reading neither went on nor ended");
+                    break;
+                }
             }
             while (!started.isEmpty()) {
                 if (started.takeFirst().at(0).toInt() == lb::channel::Study) {
@@ -321,6 +330,21 @@ private Q_SLOTS:
             QCOMPARE(f.dialogs->last().text, TReadTranFrame::NoConnection);
             QCOMPARE(f.dialogs->last().icon, lb::Dialogs::Icon::Warning);
         }
+    }
+
+    void checkBehindAFailedRequestAddsNoSecondMessage() {
+        Fixture f({}, QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        TReadTranFrame* frame = f.open();
+        QVERIFY(frame != nullptr);
+        QSignalSpy ended(frame, &TReadTranFrame::translationEnded);
+        QSignalSpy checked(frame, &TReadTranFrame::connectionChecked);
+        f.pressTranslate(frame, QStringLiteral("私は学生です。"));
+        QVERIFY(ended.wait(WaitMs));
+        f.clock->advance(TReadTranFrame::RecheckDelayMs);
+        QVERIFY(checked.wait(WaitMs));
+        QCOMPARE(checked.at(0).at(0).toBool(), false);
+        QCOMPARE(f.dialogs->shown().size(), 1); // the request's own failure
+        QVERIFY(f.dialogs->last().text.contains(QStringLiteral("无法连接翻译服务器")));
     }
 
     // ---- languages, fonts, loading, layout, selection ----
