@@ -31,8 +31,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <iconv.h>
-
 #include <cmath>
 
 using lb::TReadTranFrame;
@@ -46,27 +44,6 @@ constexpr int WaitMs = 20000; // a real socket or the real synthesiser; the prog
 
 const QByteArray V2Answer =
     QStringLiteral("<string xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/\">我是学生。</string>").toUtf8();
-
-// The text in a multi-byte encoding, as another program would have saved it.
-QByteArray encodeWith(const QString& text, const char* encoding) {
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open(encoding, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return {};
-    }
-    QByteArray out(utf8.size() * 4 + 8, Qt::Uninitialized);
-    char* in = const_cast<char*>(utf8.constData());
-    size_t inLeft = size_t(utf8.size());
-    char* o = out.data();
-    size_t outLeft = size_t(out.size());
-    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1);
-    iconv_close(cd);
-    if (!ok) {
-        return {};
-    }
-    out.truncate(out.size() - qsizetype(outLeft));
-    return out;
-}
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 closedPort() {
@@ -110,6 +87,17 @@ public:
         frame->sourceBox()->setPlainText(text);
         QTest::mouseClick(frame->translateButton(), Qt::LeftButton);
         clock->advance(TReadTranFrame::TranslateDelayMs);
+    }
+
+    // The frame with a translation under way: the server has the request and holds its answer.
+    TReadTranFrame* openWithHeldRequest() {
+        server.setAnswer(HttpAnswer::hold());
+        TReadTranFrame* frame = open();
+        if (frame != nullptr) {
+            pressTranslate(frame, QStringLiteral("私は学生です。"));
+            QTest::qWaitFor([this] { return !server.requests().isEmpty(); }, WaitMs);
+        }
+        return server.requests().size() == 1 ? frame : nullptr;
     }
 
     // Plays the reading to its end: every piece the frame starts on channel 3 is ended as the player would.
@@ -269,12 +257,9 @@ private Q_SLOTS:
 
     void secondPressDuringRequestIsIgnored() {
         Fixture f;
-        f.server.setAnswer(HttpAnswer::hold());
-        TReadTranFrame* frame = f.open();
+        TReadTranFrame* frame = f.openWithHeldRequest();
         QVERIFY(frame != nullptr);
         QSignalSpy ended(frame, &TReadTranFrame::translationEnded);
-        f.pressTranslate(frame, QStringLiteral("私は学生です。"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.requests().size(), 1, WaitMs);
 
         frame->pressTranslate(); // as a second click would (the button itself is disabled)
         QTest::mouseClick(frame->translateButton(), Qt::LeftButton);
@@ -288,12 +273,9 @@ private Q_SLOTS:
 
     void slowServerRunsIntoTheTimeout() {
         Fixture f;
-        f.server.setAnswer(HttpAnswer::hold());
-        TReadTranFrame* frame = f.open();
+        TReadTranFrame* frame = f.openWithHeldRequest();
         QVERIFY(frame != nullptr);
         QSignalSpy ended(frame, &TReadTranFrame::translationEnded);
-        f.pressTranslate(frame, QStringLiteral("私は学生です。"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.requests().size(), 1, WaitMs);
 
         f.clock->advance(lb::TranslationClient::kTimeoutMs - 1);
         QCOMPARE(ended.size(), 0);
@@ -392,9 +374,20 @@ private Q_SLOTS:
         const QString japanese = QStringLiteral("私は学生です。\n日本語を勉強しています。");
         const QString chinese = QStringLiteral("我是学生。\n我在学习日语。");
         QTest::newRow("UTF-8") << japanese.toUtf8() << japanese;
-        QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE") + encodeWith(chinese, "UTF-16LE") << chinese;
-        QTest::newRow("GB18030") << encodeWith(chinese, "GB18030") << chinese;
-        QTest::newRow("Shift-JIS") << encodeWith(japanese, "CP932") << japanese;
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : chinese) {
+            utf16 += char(c.unicode() & 0xFF);
+            utf16 += char(c.unicode() >> 8);
+        }
+        QTest::newRow("UTF-16 with its mark") << utf16 << chinese;
+        // The same texts as a Chinese and a Japanese Windows save them.
+        QTest::newRow("GB18030") << QByteArray("\xCE\xD2\xCA\xC7\xD1\xA7\xC9\xFA\xA1\xA3\x0A\xCE\xD2\xD4\xDA\xD1\xA7"
+                                               "\xCF\xB0\xC8\xD5\xD3\xEF\xA1\xA3")
+                                 << chinese;
+        QTest::newRow("Shift-JIS") << QByteArray("\x8E\x84\x82\xCD\x8A\x77\x90\xB6\x82\xC5\x82\xB7\x81\x42\x0A\x93\xFA"
+                                                 "\x96\x7B\x8C\xEA\x82\xF0\x95\xD7\x8B\xAD\x82\xB5\x82\xC4\x82\xA2\x82"
+                                                 "\xDC\x82\xB7\x81\x42")
+                                   << japanese;
     }
     void loadReadsEachEncoding() {
         QFETCH(QByteArray, bytes);
