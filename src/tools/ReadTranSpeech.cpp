@@ -69,7 +69,95 @@ QStringList splitSentences(const QString& text) {
     return out;
 }
 
-std::optional<QString> speakable(speech::Voice voice, const QString& text, QString* error) {
+namespace {
+
+const char16_t* const Digits = u"零一二三四五六七八九";
+
+int digitValue(QChar c) {
+    if (c >= u'0' && c <= u'9') {
+        return c.unicode() - u'0';
+    }
+    if (c >= u'０' && c <= u'９') {
+        return c.unicode() - u'０';
+    }
+    return -1;
+}
+
+// Digits "0".."9" as the number they make, in words.
+QString numberInWords(const QString& digits, bool japanese) {
+    constexpr int LongestNumber = 12;
+    if (digits.size() > LongestNumber || (digits.size() > 1 && digits[0] == u'0')) {
+        QString out;
+        for (const QChar d : digits) {
+            out += QChar(Digits[d.unicode() - u'0']);
+        }
+        return out;
+    }
+    static const char16_t* const Places = u" 十百千";
+    const QString groups = japanese ? QStringLiteral(" 万億") : QStringLiteral(" 万亿");
+    QString out;
+    bool zeroPending = false;
+    bool groupHasDigit = false;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int d = digits[i].unicode() - u'0';
+        const auto place = int((digits.size() - 1 - i) % 4);
+        const auto group = int((digits.size() - 1 - i) / 4);
+        if (d == 0) {
+            zeroPending = !out.isEmpty();
+        } else {
+            if (zeroPending && !japanese) {
+                out += u'零';
+            }
+            zeroPending = false;
+            // 一 is not said before 十, 百, 千 in Japanese, nor before 十 at the start of a Chinese number.
+            const bool silentOne = d == 1 && place > 0 && (japanese || (place == 1 && out.isEmpty()));
+            if (!silentOne) {
+                out += QChar(Digits[d]);
+            }
+            if (place > 0) {
+                out += QChar(Places[place]);
+            }
+            groupHasDigit = true;
+        }
+        if (place == 0) {
+            if (group > 0 && groupHasDigit) {
+                out += groups[group];
+            }
+            groupHasDigit = false;
+        }
+    }
+    return out.isEmpty() ? QString(QChar(Digits[0])) : out;
+}
+
+} // namespace
+
+QString spellNumbers(const QString& text, speech::Voice voice) {
+    const bool japanese = voice == speech::Voice::Japanese;
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (digitValue(text[i]) < 0) {
+            out += text[i++];
+            continue;
+        }
+        QString digits;
+        while (i < text.size() && digitValue(text[i]) >= 0) {
+            digits += QChar(u'0' + digitValue(text[i++]));
+        }
+        out += numberInWords(digits, japanese);
+        // A decimal point between digits: 点 and the decimals one by one.
+        if (i + 1 < text.size() && (text[i] == u'.' || text[i] == u'．') && digitValue(text[i + 1]) >= 0) {
+            out += u'点';
+            ++i;
+            while (i < text.size() && digitValue(text[i]) >= 0) {
+                out += QChar(Digits[digitValue(text[i++])]);
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<QString> speakable(speech::Voice voice, const QString& original, QString* error) {
+    const QString text = spellNumbers(original, voice);
     QString why;
     if (voice == speech::Voice::Japanese) {
         const speech::JapaneseReader* reader = speech::JapaneseReader::system(&why);

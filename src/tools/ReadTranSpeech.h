@@ -21,7 +21,14 @@ constexpr int LongSentence = 60;
 // trimmed; pieces without a letter, kana or Han character (blank lines, a lone mark) are dropped.
 QStringList splitSentences(const QString& text);
 
-// What the voice reads for a piece of text: spoken kana for Japanese, pinyin for Chinese. nullopt with
+// The numbers of a text written out as the voice says them, since the voices read no digits: "7時" 七時,
+// "2024年" 二千二十四年 (Japanese) or 二千零二十四年 (Chinese, with 零 for the zeros inside and 一 before 十 after a
+// higher place), "3.5" 三点五. Full-width digits count too; a number longer than twelve digits, or one
+// starting with 0, is read digit by digit.
+QString spellNumbers(const QString& text, speech::Voice voice);
+
+// What the voice reads for a piece of text (its numbers spelled out): spoken kana for Japanese, pinyin for
+// Chinese. nullopt with
 // the reason in *error when the text has parts the voice cannot read (Latin letters in Japanese, a word
 // the dictionary lacks in kanji, digits in Chinese).
 std::optional<QString> speakable(speech::Voice voice, const QString& text, QString* error = nullptr);

@@ -513,12 +513,39 @@ private Q_SLOTS:
         QCOMPARE(lb::readtran::splitSentences(text), pieces);
     }
 
+    void numbersAreSpelledOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("japanese");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("one digit") << "7時" << "七時" << "七時";
+        QTest::newRow("ten and teens") << "10,15" << "十,十五" << "十,十五";
+        QTest::newRow("a year") << "2024年" << "二千二十四年" << "二千零二十四年";
+        QTest::newRow("hundreds with a one") << "110円" << "百十円" << "一百一十円";
+        QTest::newRow("zeros across the ten thousands") << "10005" << "一万五" << "一万零五";
+        QTest::newRow("hundred millions") << "300000000" << "三億" << "三亿";
+        QTest::newRow("full-width digits") << "３人" << "三人" << "三人";
+        QTest::newRow("zero alone") << "0" << "零" << "零";
+        QTest::newRow("a decimal") << "3.5キロ" << "三点五キロ" << "三点五キロ";
+        QTest::newRow("a sentence's full stop is no decimal point") << "5. はい" << "五. はい" << "五. はい";
+        QTest::newRow("a leading zero: digit by digit") << "090" << "零九零" << "零九零";
+        QTest::newRow("too long: digit by digit") << "1234567890123" << "一二三四五六七八九零一二三"
+                                                  << "一二三四五六七八九零一二三";
+    }
+    void numbersAreSpelledOut() {
+        QFETCH(QString, text);
+        QFETCH(QString, japanese);
+        QFETCH(QString, chinese);
+        QCOMPARE(lb::readtran::spellNumbers(text, lb::speech::Voice::Japanese), japanese);
+        QCOMPARE(lb::readtran::spellNumbers(text, lb::speech::Voice::Chinese), chinese);
+    }
+
     void readsEachPieceInTheBoxLanguage_data() {
         QTest::addColumn<int>("box"); // 1 source, 2 target
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("pieces");
         QTest::newRow("Japanese source") << 1 << "私は学生です。今日はいい天気です。" << 2;
         QTest::newRow("Chinese target") << 2 << "我是学生。你好！" << 2;
+        QTest::newRow("numbers in both") << 1 << "毎朝7時に起きます。2024年です。" << 2;
     }
     void readsEachPieceInTheBoxLanguage() {
         QFETCH(int, box);
