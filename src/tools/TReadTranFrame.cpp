@@ -343,6 +343,7 @@ void TReadTranFrame::pressSwap() {
 void TReadTranFrame::pressLoad() {
     Dialogs::FileRequest request;
     request.title = QStringLiteral("载入文本");
+    request.startFolder = QDir::homePath();
     request.filter = QStringLiteral("文本文件 (*.txt *.TXT)");
     const std::optional<QString> path = context().dialogs().openFile(request);
     if (!path) {
