@@ -151,6 +151,20 @@ bool accepts(Library library, SessionTable table) {
     return table != SessionTable::TextTemp;
 }
 
+Status checkTargets(Library library, std::initializer_list<SessionTable> targets) {
+    if (targets.size() == 0) {
+        return Status::failure(QStringLiteral("no session table to load"));
+    }
+    for (SessionTable t : targets) {
+        if (!accepts(library, t)) {
+            return Status::failure(QStringLiteral("%1 cannot hold rows of %2")
+                                       .arg(sessionTableName(t), library == Library::Word ? QStringLiteral("TB_Word")
+                                                                                          : QStringLiteral("TB_Sentence")));
+        }
+    }
+    return Status::success();
+}
+
 // One target table: its insert statement and the field of every bound column.
 struct Target {
     Statement insert;
@@ -166,41 +180,49 @@ void bindText(sqlite3_stmt* insert, int index, const Text& text) {
     }
 }
 
-Result<int> loadLesson(Library library, const Database& source, const QString& lesson,
-                       const TextCipher& cipher, const Database& memory,
-                       std::initializer_list<SessionTable> targets, const StudyOrderOption& option,
-                       int* undeciphered) {
-    int unreadable = 0;
+} // namespace
+
+struct LessonRows::Rows {
+    Library library = Library::Word;
+    std::vector<SourceRow> rows;
+    std::vector<int> order;
+    int undeciphered = 0;
+};
+
+LessonRows::LessonRows() = default;
+LessonRows::LessonRows(std::shared_ptr<const Rows> rows) : m_rows(std::move(rows)) {}
+LessonRows::~LessonRows() = default;
+LessonRows::LessonRows(const LessonRows&) = default;
+LessonRows& LessonRows::operator=(const LessonRows&) = default;
+LessonRows::LessonRows(LessonRows&&) noexcept = default;
+LessonRows& LessonRows::operator=(LessonRows&&) noexcept = default;
+int LessonRows::size() const { return m_rows ? int(m_rows->rows.size()) : 0; }
+int LessonRows::undeciphered() const { return m_rows ? m_rows->undeciphered : 0; }
+
+Result<LessonRows> readLessonRows(Library library, const Database& source, const QString& lesson,
+                                  const TextCipher& cipher, const StudyOrderOption& option) {
     const std::span<const SourceColumn> columns = library == Library::Word
                                                       ? std::span<const SourceColumn>(kWordColumns)
                                                       : std::span<const SourceColumn>(kSentenceColumns);
     const QString tableName =
         library == Library::Word ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence");
-    if (targets.size() == 0) {
-        return Result<int>::failure(QStringLiteral("no session table to load"));
-    }
-    for (SessionTable t : targets) {
-        if (!accepts(library, t)) {
-            return Result<int>::failure(
-                QStringLiteral("%1 cannot hold rows of %2").arg(sessionTableName(t), tableName));
-        }
-    }
-
     // 1. The lesson's rows, read once.
     Statement query = lessonQuery(source, library, lesson);
     if (!query.isValid()) {
-        return Result<int>::failure(query.error());
+        return Result<LessonRows>::failure(query.error());
     }
     std::vector<int> sourceIndex;
     for (const SourceColumn& c : columns) {
         const int index = query.columnIndex(QLatin1String(c.name));
         if (index < 0) {
-            return Result<int>::failure(QStringLiteral("table %1 of database %2 has no column %3")
+            return Result<LessonRows>::failure(QStringLiteral("table %1 of database %2 has no column %3")
                                             .arg(tableName, source.describe(), QLatin1String(c.name)));
         }
         sourceIndex.push_back(index);
     }
-    std::vector<SourceRow> rows;
+    auto read = std::make_shared<LessonRows::Rows>();
+    read->library = library;
+    std::vector<SourceRow>& rows = read->rows;
     rows.reserve(64);
     sqlite3_stmt* q = query.handle();
     while (query.next()) {
@@ -219,7 +241,7 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
                 const auto plain = cipher.decipherToUtf8(
                     std::string_view(hex ? hex : "", size_t(sqlite3_column_bytes(q, index))), c.page);
                 text.utf8 = plain.value_or(QByteArray());
-                unreadable += plain ? 0 : 1;
+                read->undeciphered += plain ? 0 : 1;
             }
         }
         if (library == Library::Word) {
@@ -230,12 +252,25 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
         }
     }
     if (query.failed()) {
-        return Result<int>::failure(query.error());
+        return Result<LessonRows>::failure(query.error());
     }
 
     // 2. The study order.
-    const std::vector<int> order = studyOrder(int(rows.size()), option.random, option.source);
+    read->order = studyOrder(int(rows.size()), option.random, option.source);
+    return LessonRows(std::move(read));
+}
 
+Status writeSessionTables(const LessonRows& lesson, const Database& memory,
+                          std::initializer_list<SessionTable> targets) {
+    if (!lesson.m_rows) {
+        return Status::failure(QStringLiteral("no lesson was read"));
+    }
+    const Library library = lesson.m_rows->library;
+    const std::vector<SourceRow>& rows = lesson.m_rows->rows;
+    const std::vector<int>& order = lesson.m_rows->order;
+    if (Status fits = checkTargets(library, targets); !fits) {
+        return fits;
+    }
     // 3. and 4. Re-create the tables and append the rows, all in one transaction.
     Transaction tx(memory);
     if (!tx.isActive()) {
@@ -261,7 +296,7 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
             memory.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                                .arg(sessionTableName(t), names.join(u','), placeholders.join(u',')));
         if (!target.insert.isValid()) {
-            return Result<int>::failure(target.insert.error());
+            return Status::failure(target.insert.error());
         }
         prepared.push_back(std::move(target));
     }
@@ -293,18 +328,33 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
                 }
             }
             if (!target.insert.exec()) {
-                return Result<int>::failure(target.insert.error());
+                return Status::failure(target.insert.error());
             }
         }
     }
     prepared.clear(); // finalize before the commit
-    if (Status committed = tx.commit(); !committed) {
-        return committed;
+    return tx.commit();
+}
+
+namespace {
+
+Result<int> loadLesson(Library library, const Database& source, const QString& lesson, const TextCipher& cipher,
+                       const Database& memory, std::initializer_list<SessionTable> targets,
+                       const StudyOrderOption& option, int* undeciphered) {
+    if (Status fits = checkTargets(library, targets); !fits) {
+        return Result<int>::failure(fits.error());
+    }
+    Result<LessonRows> rows = readLessonRows(library, source, lesson, cipher, option);
+    if (!rows) {
+        return Result<int>::failure(rows.error());
+    }
+    if (Status written = writeSessionTables(*rows, memory, targets); !written) {
+        return Result<int>::failure(written.error());
     }
     if (undeciphered != nullptr) {
-        *undeciphered = unreadable;
+        *undeciphered = rows->undeciphered();
     }
-    return int(rows.size());
+    return rows->size();
 }
 
 } // namespace

@@ -183,17 +183,23 @@ void TWordFrame01::loadLesson() {
     if (resume && !lessonload::restoreWordSession(m_cursor, wordprogress::SavedTable)) {
         resume = false; // nothing was saved after all (the file was replaced): the lesson loads afresh
     }
-    if (!resume) {
-        const lessonload::Loaded loaded = lessonload::loadLesson(
-            m_cursor, Library::Word, m_lesson.lesson, SessionTable::WordTemp, m_settings->randomOrder());
+    if (resume) {
+        showLoaded(shown, true);
+        return;
+    }
+    loadIntoSession(SessionTable::WordTemp, m_settings->randomOrder(), [this, shown](const lessonload::Loaded& loaded) {
         if (!loaded.problem.isEmpty()) {
             dialogs().warn(loaded.problem);
         }
         m_browse->showPosition(1, loaded.rows);
-    }
+        showLoaded(shown, false);
+    });
+}
+
+void TWordFrame01::showLoaded(int shown, bool resumed) {
     m_total = m_cursor.recordCount();
     m_shownRowId = m_cursor.rowId();
-    page(shown)->showLoaded(resume);
+    page(shown)->showLoaded(resumed);
 }
 
 void TWordFrame01::closeFrame() {
@@ -201,6 +207,7 @@ void TWordFrame01::closeFrame() {
         return;
     }
     m_closed = true;
+    cancelLoad(); // a lesson still being read is not wanted any more
     const int rows = m_cursor.isOpen() ? m_cursor.recordCount() : 0;
     wordprogress::Keys keys = wordprogress::onLeaving(currentPage(), rows, m_cursor.recordNumber());
     if (keys.saveTable && !lessonload::saveWordSession(wordprogress::SavedTable)) {

@@ -24,6 +24,7 @@
 #include "storage/CourseSchema.h"
 #include "storage/DatabaseSet.h"
 #include "storage/SessionCursor.h"
+#include "storage/Statement.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 class FramekitTest : public QObject {
     Q_OBJECT
@@ -73,6 +75,28 @@ class FramekitTest : public QObject {
         }
         lb::IniFile install(m_dir->filePath("data/Lingobird.ini"));
         install.writeString("Cipher", "WordKey", "K1");
+    }
+
+    // A second lesson "课二" in the book makeBook made.
+    void addSecondLesson(const QStringList& kana) {
+        lb::Database book;
+        QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
+        const lb::TextCipher cipher("K1");
+        lb::BookWriter writer(book, cipher);
+        for (const QString& k : kana) {
+            lb::WordEntry w;
+            w.book = "书";
+            w.unit = "单元";
+            w.lesson = "课二";
+            w.jiaMing = k;
+            w.soundLb = k.toUtf8();
+            QVERIFY(writer.addWord(w).ok());
+        }
+    }
+
+    static int rowsOf(const QString& table) {
+        lb::Statement count = lb::databases().memory().prepare("SELECT count(*) FROM " + table);
+        return count.next() ? int(count.integer(0)) : -1;
     }
 
 private Q_SLOTS:
@@ -292,6 +316,107 @@ private Q_SLOTS:
         QCOMPARE(loaded.rows, 0);
         QVERIFY(loaded.problem.contains("Lingobird.ini"));
         QVERIFY(cursor.isEmpty());
+    }
+
+    // A lesson read on a worker comes into the session table whole: until it is handed over, the cursor and
+    // every reader of "MEMORY" see the lesson before, whole; then the cursor changes once.
+    void workerLoadHandsOverTheWholeTable() {
+        makeBook({"あ", "い", "う"});
+        addSecondLesson({"か", "き"});
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        QSignalSpy changes(&cursor, &lb::SessionCursor::rowChanged);
+        QList<lb::lessonload::Loaded> done;
+        loader.load(lb::StudyFrame::Library::Word, "课二", lb::SessionTable::WordTemp, false, true,
+                    [&](const lb::lessonload::Loaded& l) { done << l; });
+        QVERIFY(loader.isLoading());
+        for (int look = 0; look < 200; ++look) {
+            QCOMPARE(rowsOf("WordTemp"), 3);
+        }
+        QCOMPARE(cursor.recordCount(), 3);
+        QCOMPARE(cursor.text("JiaMing"), QString("あ"));
+        QVERIFY(done.isEmpty());
+        QCOMPARE(changes.size(), 0);
+        loader.waitForLoad();
+        lb::lessonload::setWorkerUnderManualClock(false);
+        QVERIFY(!loader.isLoading());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0].rows, 2);
+        QVERIFY(done[0].problem.isEmpty());
+        QCOMPARE(rowsOf("WordTemp"), 2);
+        QCOMPARE(cursor.recordNumber(), 1);
+        QCOMPARE(cursor.text("JiaMing"), QString("か"));
+        QCOMPARE(changes.size(), 1);
+    }
+
+    // A lesson chosen while another is still being read wins, whichever read ends first.
+    void theSecondChoiceWins_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("firstWord");
+        QTest::newRow("课 then 课二") << "课" << "课二" << "か";
+        QTest::newRow("课二 then 课") << "课二" << "课" << "あ";
+    }
+    void theSecondChoiceWins() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, firstWord);
+        makeBook({"あ", "い", "う"});
+        addSecondLesson({"か", "き"});
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        QStringList done;
+        for (const QString& lesson : {first, second}) {
+            loader.load(lb::StudyFrame::Library::Word, lesson, lb::SessionTable::WordTemp, false, true,
+                        [&done, lesson](const lb::lessonload::Loaded&) { done << lesson; });
+        }
+        loader.waitForLoad();
+        lb::lessonload::setWorkerUnderManualClock(false);
+        QCOMPARE(done, QStringList{second});
+        QCOMPARE(cursor.text("JiaMing"), firstWord);
+        QCOMPARE(rowsOf("WordTemp"), second == "课" ? 3 : 2);
+    }
+
+    // A lesson that cannot be read is told; the lesson before stays usable when the caller loaded one.
+    void aFailedLoadKeepsThePreviousLesson_data() {
+        QTest::addColumn<bool>("keepPrevious");
+        QTest::newRow("keep the lesson before") << true;
+        QTest::newRow("nothing to keep") << false;
+    }
+    void aFailedLoadKeepsThePreviousLesson() {
+        QFETCH(bool, keepPrevious);
+        makeBook({"あ", "い", "う"});
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
+        {
+            lb::Database book;
+            QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
+            QVERIFY(book.exec("DROP TABLE TB_Word").ok());
+        }
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        std::optional<lb::lessonload::Loaded> done;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^lesson \"课二\" could not be read: .+"));
+        loader.load(lb::StudyFrame::Library::Word, "课二", lb::SessionTable::WordTemp, false, keepPrevious,
+                    [&](const lb::lessonload::Loaded& l) { done = l; });
+        loader.waitForLoad();
+        lb::lessonload::setWorkerUnderManualClock(false);
+        QVERIFY(done);
+        QCOMPARE(done->problem, QString("课程“课二”无法读取，课程文件可能已经损坏，请重新安装『灵鸟日语』软件。"));
+        QCOMPARE(done->kept, keepPrevious);
+        QCOMPARE(done->rows, keepPrevious ? 3 : 0);
+        QVERIFY(cursor.isOpen());
+        QCOMPARE(cursor.recordCount(), keepPrevious ? 3 : 0);
+        if (keepPrevious) {
+            QCOMPARE(cursor.recordNumber(), 1);
+            QCOMPARE(cursor.text("JiaMing"), QString("あ"));
+        }
     }
 
     // A lesson the storage cannot read is told in the program's language; the storage's own (English) words

@@ -1,5 +1,6 @@
 #include "shell/framekit/LessonLoad.h"
 
+#include "base/Clock.h"
 #include "storage/Catalogue.h"
 #include "storage/DatabaseSet.h"
 #include "storage/InstallSettings.h"
@@ -7,6 +8,8 @@
 #include "storage/SessionCursor.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSet>
 
 namespace lb::lessonload {
@@ -22,10 +25,62 @@ QString connectionName(StudyFrame::Library library) {
     return library == StudyFrame::Library::Word ? QString(schema::WordData) : QString(schema::SentenceData);
 }
 
+bool& workerUnderManualClock() {
+    static bool on = false;
+    return on;
+}
+
+Library toStorage(StudyFrame::Library library) {
+    return library == StudyFrame::Library::Word ? Library::Word : Library::Sentence;
+}
+
+// What the user-interface thread finds out at once: the book connection and the key to its texts.
+struct Source {
+    Database* book = nullptr; // nullptr: no book connection (OpenBookDatabase told the learner already)
+    QString problem;          // the key is missing
+    std::optional<TextCipher> cipher;
+};
+
+Source sourceOf(StudyFrame::Library library) {
+    Source source;
+    source.book = databases().connect(connectionName(library));
+    if (source.book == nullptr) {
+        return source;
+    }
+    const InstallSettingsResult install = readInstallSettings();
+    const QString key =
+        library == StudyFrame::Library::Word ? install.values.wordKey : install.values.sentenceKey;
+    if (key.isEmpty()) {
+        source.problem =
+            install.error.isEmpty() ? QStringLiteral("课程文字的密钥没有设置，无法读取课程。") : install.error;
+        return source;
+    }
+    source.cipher.emplace(key.toLatin1());
+    return source;
+}
+
+QString unreadable(const QString& lesson, const QString& why) {
+    // The learner reads what happened in Chinese; the storage's own words go to the log.
+    qWarning("lesson \"%s\" could not be read: %s", qUtf8Printable(lesson), qUtf8Printable(why));
+    return QStringLiteral("课程“%1”无法读取，课程文件可能已经损坏，请重新安装『灵鸟日语』软件。").arg(lesson);
+}
+
 // Lessons whose undecipherable texts the learner was told about in this run: once is enough.
 QSet<QString>& toldUndeciphered() {
     static QSet<QString> told;
     return told;
+}
+
+// What to tell about the texts of a loaded lesson that could not be deciphered (once per book and lesson).
+QString undecipheredProblem(const QString& bookPath, const QString& lesson, int undeciphered) {
+    if (undeciphered <= 0 || toldUndeciphered().contains(bookPath + u'\n' + lesson)) {
+        return {};
+    }
+    toldUndeciphered().insert(bookPath + u'\n' + lesson);
+    return QStringLiteral("课程“%1”中有 %2 处文字无法解密，显示为空白。课程文件可能已经损坏，"
+                          "或者与安装设置中的密钥不符，请重新安装『灵鸟日语』软件。")
+        .arg(lesson)
+        .arg(undeciphered);
 }
 
 void reopenOn(SessionCursor& cursor, const QString& table) {
@@ -53,38 +108,23 @@ Loaded loadLesson(SessionCursor& cursor, StudyFrame::Library library, const QStr
         return loaded;
     };
 
-    Database* book = databases().connect(connectionName(library));
-    if (book == nullptr) {
-        return emptyTable({}); // the start's OpenBookDatabase told the learner already
+    const Source source = sourceOf(library);
+    if (source.book == nullptr || !source.cipher) {
+        return emptyTable(source.problem);
     }
-    const InstallSettingsResult install = readInstallSettings();
-    const QString key =
-        library == StudyFrame::Library::Word ? install.values.wordKey : install.values.sentenceKey;
-    if (key.isEmpty()) {
-        return emptyTable(install.error.isEmpty() ? QStringLiteral("课程文字的密钥没有设置，无法读取课程。")
-                                                  : install.error);
-    }
-    const TextCipher cipher(key.toLatin1());
     const StudyOrderOption order{randomOrder, randomOverride()};
     int undeciphered = 0;
-    const Result<int> rows = library == StudyFrame::Library::Word
-                                 ? loadWordLesson(*book, lesson, cipher, memory, {table}, order, &undeciphered)
-                                 : loadSentenceLesson(*book, lesson, cipher, memory, table, order, &undeciphered);
+    const Result<int> rows =
+        library == StudyFrame::Library::Word
+            ? loadWordLesson(*source.book, lesson, *source.cipher, memory, {table}, order, &undeciphered)
+            : loadSentenceLesson(*source.book, lesson, *source.cipher, memory, table, order, &undeciphered);
     if (!rows) {
-        // The learner reads what happened in Chinese; the storage's own words go to the log.
-        qWarning("lesson \"%s\" could not be read: %s", qUtf8Printable(lesson), qUtf8Printable(rows.error()));
-        return emptyTable(
-            QStringLiteral("课程“%1”无法读取，课程文件可能已经损坏，请重新安装『灵鸟日语』软件。").arg(lesson));
+        return emptyTable(unreadable(lesson, rows.error()));
     }
     reopenOn(cursor, tableName);
     loaded.rows = *rows;
-    if (undeciphered > 0 && !toldUndeciphered().contains(book->path() + u'\n' + lesson)) {
-        toldUndeciphered().insert(book->path() + u'\n' + lesson);
-        loaded.problem = QStringLiteral("课程“%1”中有 %2 处文字无法解密，显示为空白。课程文件可能已经损坏，"
-                                        "或者与安装设置中的密钥不符，请重新安装『灵鸟日语』软件。")
-                             .arg(lesson)
-                             .arg(undeciphered);
-    }
+    loaded.read = true;
+    loaded.problem = undecipheredProblem(source.book->path(), lesson, undeciphered);
     return loaded;
 }
 
@@ -123,6 +163,116 @@ bool saveWordSession(const QString& savedTable) {
 
 void setRandomSource(RandomSource source) {
     randomOverride() = std::move(source);
+}
+
+void setWorkerUnderManualClock(bool on) {
+    workerUnderManualClock() = on;
+}
+
+Loader::Loader(SessionCursor& cursor, QObject* parent) : QObject(parent), m_cursor(cursor) {}
+
+Loader::~Loader() {
+    m_pending.reset();
+    for (QThread* worker : m_workers) {
+        worker->wait();
+        delete worker;
+    }
+}
+
+void Loader::load(StudyFrame::Library library, const QString& lesson, SessionTable table, bool randomOrder,
+                  bool keepPrevious, Done done) {
+    const quint64 generation = ++m_generation;
+    m_pending = Pending{generation, library, lesson, table, keepPrevious, {}, std::move(done)}; // an earlier one drops
+    const Source source = sourceOf(library);
+    if (source.book != nullptr) {
+        m_pending->bookPath = source.book->path();
+    }
+    if (source.book == nullptr || !source.cipher) {
+        handOver(generation, {std::nullopt, source.problem});
+        return;
+    }
+    const StudyOrderOption order{randomOrder, randomOverride()};
+    const bool inlineLoad =
+        dynamic_cast<const ManualClock*>(&Clock::current()) != nullptr && !workerUnderManualClock();
+    if (inlineLoad) {
+        handOver(generation, read(readLessonRows(toStorage(library), *source.book, lesson, *source.cipher, order),
+                                  lesson));
+        return;
+    }
+    auto result = std::make_shared<std::optional<Result<LessonRows>>>();
+    const DatabaseSet* set = &databases();
+    QThread* worker = QThread::create(
+        [result, set, name = connectionName(library), lib = toStorage(library), lesson, cipher = *source.cipher,
+         order] {
+            Result<Database> book = set->openForWorker(name);
+            *result = book ? readLessonRows(lib, *book, lesson, cipher, order)
+                           : Result<LessonRows>::failure(book.error());
+        });
+    m_workers.push_back(worker);
+    connect(worker, &QThread::finished, this, [this, worker, generation, result, lesson] {
+        std::erase(m_workers, worker);
+        worker->deleteLater();
+        handOver(generation, read(result->value_or(Result<LessonRows>::failure(QStringLiteral("the read stopped"))),
+                                  lesson));
+    });
+    worker->start();
+}
+
+Loader::Outcome Loader::read(const Result<LessonRows>& rows, const QString& lesson) {
+    if (!rows) {
+        return {std::nullopt, unreadable(lesson, rows.error())};
+    }
+    return {*rows, {}};
+}
+
+void Loader::handOver(quint64 generation, Outcome outcome) {
+    if (!m_pending || m_pending->generation != generation) {
+        return; // a later choice won
+    }
+    Pending pending = std::move(*m_pending);
+    m_pending.reset();
+    Database& memory = databases().memory();
+    const QString tableName = sessionTableName(pending.table);
+    Loaded loaded;
+    {
+        SessionCursor::Hold hold(m_cursor);
+        if (outcome.rows) {
+            if (const Status written = writeSessionTables(*outcome.rows, memory, {pending.table}); written) {
+                loaded.rows = outcome.rows->size();
+                loaded.read = true;
+                loaded.problem = undecipheredProblem(pending.bookPath, pending.lesson, outcome.rows->undeciphered());
+            } else {
+                outcome.rows.reset();
+                outcome.problem = unreadable(pending.lesson, written.error());
+            }
+        }
+        if (!outcome.rows) {
+            // The lesson before stays; a table never loaded is made, empty.
+            loaded.problem = outcome.problem;
+            const auto exists = memory.tableExists(tableName);
+            loaded.kept = pending.keepPrevious && exists && *exists;
+            if (!loaded.kept) {
+                createSessionTable(memory, pending.table);
+            }
+        }
+        reopenOn(m_cursor, tableName);
+        if (loaded.kept) {
+            loaded.rows = m_cursor.recordCount();
+        }
+    }
+    if (pending.done) {
+        pending.done(loaded);
+    }
+}
+
+void Loader::waitForLoad() {
+    for (int round = 0; round < 8 && !m_workers.empty(); ++round) {
+        for (QThread* worker : std::vector<QThread*>(m_workers)) {
+            worker->wait();
+        }
+        QCoreApplication::sendPostedEvents(this);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 } // namespace lb::lessonload

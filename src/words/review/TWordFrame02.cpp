@@ -203,23 +203,29 @@ void TWordFrame02::loadLesson() {
             questions = saved.value_or(std::vector<int>{});
         }
     }
-    if (!resume) {
-        const lessonload::Loaded loaded =
-            lessonload::loadLesson(m_cursor, Library::Word, m_lesson.lesson, SessionTable::WordTempReview,
-                                   m_settings->randomOrder());
-        if (!loaded.problem.isEmpty()) {
-            dialogs().warn(loaded.problem);
-        }
-        // Every row once, in the table's order (which is the study order already).
-        questions.resize(size_t(m_cursor.recordCount()));
-        std::iota(questions.begin(), questions.end(), 1);
+    if (resume) {
+        showLoaded(shown, std::move(questions), true);
+        return;
     }
+    loadIntoSession(SessionTable::WordTempReview, m_settings->randomOrder(),
+                    [this, shown](const lessonload::Loaded& loaded) {
+                        if (!loaded.problem.isEmpty()) {
+                            dialogs().warn(loaded.problem);
+                        }
+                        // Every row once, in the table's order (which is the study order already).
+                        std::vector<int> questions(size_t(m_cursor.recordCount()));
+                        std::iota(questions.begin(), questions.end(), 1);
+                        showLoaded(shown, std::move(questions), false);
+                    });
+}
+
+void TWordFrame02::showLoaded(int shown, std::vector<int> questions, bool resumed) {
     m_total = shown == Choice ? int(questions.size()) : m_cursor.recordCount();
     m_shownRowId = m_cursor.rowId();
     if (shown == Choice) {
         m_choice->setPass(questions);
     }
-    page(shown)->showLoaded(resume);
+    page(shown)->showLoaded(resumed);
 }
 
 void TWordFrame02::reloadLesson() {
@@ -231,6 +237,7 @@ void TWordFrame02::closeFrame() {
         return;
     }
     m_closed = true;
+    cancelLoad(); // a lesson still being read is not wanted any more
     const int shown = currentPage();
     const int rows = m_cursor.isOpen() ? m_cursor.recordCount() : 0;
     const std::vector<int> queue = m_choice->queue();
