@@ -147,7 +147,7 @@ void TTextFrame01::loadLesson() {
 
     loadIntoSession(SessionTable::TextTemp, m_settings->randomOrder(), [this](const lessonload::Loaded& loaded) {
         if (!loaded.problem.isEmpty()) {
-            dialogs().warn(loaded.problem);
+            context().dialogs().warn(loaded.problem);
         }
         m_browse->showPosition(1, loaded.rows);
         m_total = m_cursor.recordCount();
