@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace lb {
@@ -260,14 +261,75 @@ Result<LessonRows> readLessonRows(Library library, const Database& source, const
     return LessonRows(std::move(read));
 }
 
+namespace {
+
+// The insert statement of one target table (named `name`, with the columns of `table`) for a lesson of `library`.
+Result<Target> prepareTarget(const Database& memory, SessionTable table, const QString& name, Library library) {
+    Target target;
+    QStringList names;
+    QStringList placeholders;
+    for (const SessionColumn& column : sessionColumns(table)) {
+        if (qstrcmp(column.name, "ID") == 0) {
+            continue;
+        }
+        names << QLatin1String(column.name);
+        placeholders << QStringLiteral("?%1").arg(names.size());
+        target.fields.push_back(fieldOf(column.name, library));
+    }
+    target.insert = memory.prepare(
+        QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(name, names.join(u','), placeholders.join(u',')));
+    if (!target.insert.isValid()) {
+        return Result<Target>::failure(target.insert.error());
+    }
+    return target;
+}
+
+// Appends one row to a target table.
+Status appendRow(Target& target, const SourceRow& row) {
+    sqlite3_stmt* insert = target.insert.handle();
+    for (size_t i = 0; i < target.fields.size(); ++i) {
+        const int index = int(i) + 1;
+        const Field field = target.fields[i];
+        switch (field) {
+        case Field::Null:
+            sqlite3_bind_null(insert, index);
+            break;
+        case Field::GdFlag:
+            sqlite3_bind_text(insert, index, "0", 1, SQLITE_STATIC);
+            break;
+        case Field::HanZhi:
+        case Field::JiaMing:
+        case Field::FlStrDisp:
+        case Field::CiYi:
+        case Field::JuZi:
+        case Field::JuYi:
+            bindText(insert, index, row.texts[textSlot(field)]);
+            break;
+        default:
+            sqlite3_bind_value(insert, index, row.values[valueSlot(field)].get());
+            break;
+        }
+    }
+    if (!target.insert.exec()) {
+        return Status::failure(target.insert.error());
+    }
+    return Status::success();
+}
+
+// A staging table's name: the session table's with a number no other staging table of this run has.
+QString stagingName(SessionTable table) {
+    static std::atomic<quint64> next{0};
+    return sessionTableName(table) + QStringLiteral("_Load%1").arg(++next);
+}
+
+} // namespace
+
 Status writeSessionTables(const LessonRows& lesson, const Database& memory,
                           std::initializer_list<SessionTable> targets) {
     if (!lesson.m_rows) {
         return Status::failure(QStringLiteral("no lesson was read"));
     }
     const Library library = lesson.m_rows->library;
-    const std::vector<SourceRow>& rows = lesson.m_rows->rows;
-    const std::vector<int>& order = lesson.m_rows->order;
     if (Status fits = checkTargets(library, targets); !fits) {
         return fits;
     }
@@ -281,59 +343,117 @@ Status writeSessionTables(const LessonRows& lesson, const Database& memory,
         if (Status created = createSessionTable(memory, t); !created) {
             return created;
         }
-        Target target;
-        QStringList names;
-        QStringList placeholders;
-        for (const SessionColumn& column : sessionColumns(t)) {
-            if (qstrcmp(column.name, "ID") == 0) {
-                continue;
-            }
-            names << QLatin1String(column.name);
-            placeholders << QStringLiteral("?%1").arg(names.size());
-            target.fields.push_back(fieldOf(column.name, library));
+        Result<Target> target = prepareTarget(memory, t, sessionTableName(t), library);
+        if (!target) {
+            return target.status();
         }
-        target.insert =
-            memory.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                               .arg(sessionTableName(t), names.join(u','), placeholders.join(u',')));
-        if (!target.insert.isValid()) {
-            return Status::failure(target.insert.error());
-        }
-        prepared.push_back(std::move(target));
+        prepared.push_back(std::move(*target));
     }
-    for (const int position : order) {
-        const SourceRow& row = rows[size_t(position - 1)];
+    for (const int position : lesson.m_rows->order) {
+        const SourceRow& row = lesson.m_rows->rows[size_t(position - 1)];
         for (Target& target : prepared) {
-            sqlite3_stmt* insert = target.insert.handle();
-            for (size_t i = 0; i < target.fields.size(); ++i) {
-                const int index = int(i) + 1;
-                const Field field = target.fields[i];
-                switch (field) {
-                case Field::Null:
-                    sqlite3_bind_null(insert, index);
-                    break;
-                case Field::GdFlag:
-                    sqlite3_bind_text(insert, index, "0", 1, SQLITE_STATIC);
-                    break;
-                case Field::HanZhi:
-                case Field::JiaMing:
-                case Field::FlStrDisp:
-                case Field::CiYi:
-                case Field::JuZi:
-                case Field::JuYi:
-                    bindText(insert, index, row.texts[textSlot(field)]);
-                    break;
-                default:
-                    sqlite3_bind_value(insert, index, row.values[valueSlot(field)].get());
-                    break;
-                }
-            }
-            if (!target.insert.exec()) {
-                return Status::failure(target.insert.error());
+            if (Status appended = appendRow(target, row); !appended) {
+                return appended;
             }
         }
     }
     prepared.clear(); // finalize before the commit
     return tx.commit();
+}
+
+struct SessionTableWriter::Staging {
+    Target target;
+};
+
+SessionTableWriter::SessionTableWriter(LessonRows lesson, const Database& memory, SessionTable target)
+    : m_lesson(std::move(lesson)), m_memory(memory), m_table(target) {}
+
+SessionTableWriter::~SessionTableWriter() {
+    abandon();
+}
+
+void SessionTableWriter::abandon() {
+    m_staging.reset();
+    if (!m_stagingName.isEmpty()) {
+        if (Status dropped = m_memory.dropTable(m_stagingName); !dropped) {
+            qWarning("the staging table %s could not be dropped: %s", qUtf8Printable(m_stagingName),
+                     qUtf8Printable(dropped.error()));
+        }
+        m_stagingName.clear();
+    }
+}
+
+Status SessionTableWriter::start() {
+    abandon();
+    m_written = 0;
+    if (!m_lesson.m_rows) {
+        return Status::failure(QStringLiteral("no lesson was read"));
+    }
+    if (Status fits = checkTargets(m_lesson.m_rows->library, {m_table}); !fits) {
+        return fits;
+    }
+    const QString name = stagingName(m_table);
+    if (Status created = m_memory.exec(sessionCreateScript(m_table, name)); !created) {
+        return created;
+    }
+    m_stagingName = name;
+    Result<Target> target = prepareTarget(m_memory, m_table, name, m_lesson.m_rows->library);
+    if (!target) {
+        return target.status();
+    }
+    m_staging = std::make_unique<Staging>(Staging{std::move(*target)});
+    return Status::success();
+}
+
+Result<bool> SessionTableWriter::write(int rows) {
+    if (!m_staging) {
+        return Result<bool>::failure(QStringLiteral("the staging table was not made"));
+    }
+    const std::vector<int>& order = m_lesson.m_rows->order;
+    const size_t end = std::min(order.size(), m_written + size_t(std::max(rows, 1)));
+    Transaction tx(m_memory);
+    if (!tx.isActive()) {
+        return Result<bool>::failure(tx.status().error());
+    }
+    for (size_t i = m_written; i < end; ++i) {
+        if (Status appended = appendRow(m_staging->target, m_lesson.m_rows->rows[size_t(order[i] - 1)]);
+            !appended) {
+            return Result<bool>::failure(appended.error());
+        }
+    }
+    if (Status committed = tx.commit(); !committed) {
+        return Result<bool>::failure(committed.error());
+    }
+    m_written = end;
+    return m_written == order.size();
+}
+
+bool SessionTableWriter::complete() const {
+    return m_staging && m_lesson.m_rows && m_written == m_lesson.m_rows->order.size();
+}
+
+Status SessionTableWriter::swapIn() {
+    if (!complete()) {
+        return Status::failure(QStringLiteral("the lesson is not yet written whole"));
+    }
+    m_staging.reset(); // finalize the insert before the table is renamed
+    Transaction tx(m_memory);
+    if (!tx.isActive()) {
+        return tx.status();
+    }
+    const QString name = sessionTableName(m_table);
+    if (Status dropped = m_memory.dropTable(name); !dropped) {
+        return dropped;
+    }
+    if (Status renamed = m_memory.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(m_stagingName, name));
+        !renamed) {
+        return renamed;
+    }
+    if (Status committed = tx.commit(); !committed) {
+        return committed;
+    }
+    m_stagingName.clear();
+    return Status::success();
 }
 
 namespace {

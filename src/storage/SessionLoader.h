@@ -45,6 +45,7 @@ public:
 
 private:
     friend Status writeSessionTables(const LessonRows&, const Database&, std::initializer_list<SessionTable>);
+    friend class SessionTableWriter;
     std::shared_ptr<const Rows> m_rows;
 };
 
@@ -56,6 +57,36 @@ Result<LessonRows> readLessonRows(Library library, const Database& source, const
 // transaction; on failure nothing of `memory` changes.
 Status writeSessionTables(const LessonRows& lesson, const Database& memory,
                           std::initializer_list<SessionTable> targets);
+
+// The second half in short steps, so that no step holds the thread that owns `memory` for long: start() makes
+// a staging table of its own name, each write() appends the next rows in one transaction, and swapIn() drops
+// the session table and renames the staging table to its name in one transaction. Until swapIn() the session
+// table keeps what it held and nothing reading it sees the new rows; a writer dropped before swapIn() (or
+// abandoned) drops its staging table.
+class SessionTableWriter {
+public:
+    SessionTableWriter(LessonRows lesson, const Database& memory, SessionTable target);
+    ~SessionTableWriter();
+    SessionTableWriter(const SessionTableWriter&) = delete;
+    SessionTableWriter& operator=(const SessionTableWriter&) = delete;
+
+    Status start();
+    // Appends up to `rows` more rows; true once every row is written.
+    Result<bool> write(int rows);
+    bool complete() const;
+    Status swapIn();
+    void abandon();
+    SessionTable table() const { return m_table; }
+
+private:
+    struct Staging;
+    LessonRows m_lesson;
+    const Database& m_memory;
+    SessionTable m_table;
+    QString m_stagingName;
+    std::unique_ptr<Staging> m_staging;
+    size_t m_written = 0;
+};
 
 // Loads one lesson into session tables of `memory` (both halves at once): selects the lesson's rows (natural order), builds the
 // study order, re-creates each target table and appends every row in study order, texts deciphered, clips

@@ -12,6 +12,8 @@
 #include <QEventLoop>
 #include <QSet>
 
+#include <limits>
+
 namespace lb::lessonload {
 
 namespace {
@@ -182,19 +184,20 @@ Loader::~Loader() {
 void Loader::load(StudyFrame::Library library, const QString& lesson, SessionTable table, bool randomOrder,
                   bool keepPrevious, Done done) {
     const quint64 generation = ++m_generation;
-    m_pending = Pending{generation, library, lesson, table, keepPrevious, {}, std::move(done)}; // an earlier one drops
+    // An earlier load drops here, with the rows it was writing.
+    m_pending = std::make_unique<Pending>(
+        Pending{generation, library, lesson, table, keepPrevious, {}, std::move(done), nullptr, {}, 0});
     const Source source = sourceOf(library);
     if (source.book != nullptr) {
         m_pending->bookPath = source.book->path();
     }
+    m_inline = dynamic_cast<const ManualClock*>(&Clock::current()) != nullptr && !workerUnderManualClock();
     if (source.book == nullptr || !source.cipher) {
         handOver(generation, {std::nullopt, source.problem});
         return;
     }
     const StudyOrderOption order{randomOrder, randomOverride()};
-    const bool inlineLoad =
-        dynamic_cast<const ManualClock*>(&Clock::current()) != nullptr && !workerUnderManualClock();
-    if (inlineLoad) {
+    if (m_inline) {
         handOver(generation, read(readLessonRows(toStorage(library), *source.book, lesson, *source.cipher, order),
                                   lesson));
         return;
@@ -229,30 +232,75 @@ void Loader::handOver(quint64 generation, Outcome outcome) {
     if (!m_pending || m_pending->generation != generation) {
         return; // a later choice won
     }
-    Pending pending = std::move(*m_pending);
-    m_pending.reset();
+    if (!outcome.rows) {
+        finish(outcome.problem);
+        return;
+    }
+    m_pending->rows = outcome.rows->size();
+    m_pending->problem = undecipheredProblem(m_pending->bookPath, m_pending->lesson, outcome.rows->undeciphered());
+    m_pending->writer = std::make_unique<SessionTableWriter>(*outcome.rows, databases().memory(), m_pending->table);
+    if (const Status started = m_pending->writer->start(); !started) {
+        m_pending->writer.reset();
+        finish(unreadable(m_pending->lesson, started.error()));
+        return;
+    }
+    if (m_inline) {
+        // Nothing else runs meanwhile: write it all at once.
+        const Result<bool> written = m_pending->writer->write(std::numeric_limits<int>::max());
+        if (!written) {
+            m_pending->writer.reset();
+            finish(unreadable(m_pending->lesson, written.error()));
+            return;
+        }
+        finish(m_pending->problem);
+        return;
+    }
+    scheduleStep(generation);
+}
+
+void Loader::scheduleStep(quint64 generation) {
+    QMetaObject::invokeMethod(this, [this, generation] { writeStep(generation); }, Qt::QueuedConnection);
+}
+
+void Loader::writeStep(quint64 generation) {
+    if (!m_pending || m_pending->generation != generation || !m_pending->writer) {
+        return; // a later choice won (its writer dropped this one's rows)
+    }
+    const Result<bool> written = m_pending->writer->write(RowsPerStep);
+    if (!written) {
+        m_pending->writer.reset();
+        finish(unreadable(m_pending->lesson, written.error()));
+    } else if (*written) {
+        finish(m_pending->problem);
+    } else {
+        scheduleStep(generation);
+    }
+}
+
+void Loader::finish(QString problem) {
+    std::unique_ptr<Pending> pending = std::move(m_pending);
     Database& memory = databases().memory();
-    const QString tableName = sessionTableName(pending.table);
+    const QString tableName = sessionTableName(pending->table);
     Loaded loaded;
     {
         SessionCursor::Hold hold(m_cursor);
-        if (outcome.rows) {
-            if (const Status written = writeSessionTables(*outcome.rows, memory, {pending.table}); written) {
-                loaded.rows = outcome.rows->size();
+        if (pending->writer) {
+            if (const Status swapped = pending->writer->swapIn(); swapped) {
+                loaded.rows = pending->rows;
                 loaded.read = true;
-                loaded.problem = undecipheredProblem(pending.bookPath, pending.lesson, outcome.rows->undeciphered());
+                loaded.problem = problem;
             } else {
-                outcome.rows.reset();
-                outcome.problem = unreadable(pending.lesson, written.error());
+                pending->writer.reset();
+                problem = unreadable(pending->lesson, swapped.error());
             }
         }
-        if (!outcome.rows) {
+        if (!loaded.read) {
             // The lesson before stays; a table never loaded is made, empty.
-            loaded.problem = outcome.problem;
+            loaded.problem = problem;
             const auto exists = memory.tableExists(tableName);
-            loaded.kept = pending.keepPrevious && exists && *exists;
+            loaded.kept = pending->keepPrevious && exists && *exists;
             if (!loaded.kept) {
-                createSessionTable(memory, pending.table);
+                createSessionTable(memory, pending->table);
             }
         }
         reopenOn(m_cursor, tableName);
@@ -260,13 +308,13 @@ void Loader::handOver(quint64 generation, Outcome outcome) {
             loaded.rows = m_cursor.recordCount();
         }
     }
-    if (pending.done) {
-        pending.done(loaded);
+    if (pending->done) {
+        pending->done(loaded);
     }
 }
 
 void Loader::waitForLoad() {
-    for (int round = 0; round < 8 && !m_workers.empty(); ++round) {
+    while (!m_workers.empty() || m_pending != nullptr) {
         for (QThread* worker : std::vector<QThread*>(m_workers)) {
             worker->wait();
         }

@@ -51,9 +51,10 @@ bool saveWordSession(const QString& savedTable);
 void setRandomSource(RandomSource source);
 
 // Loads lessons into one cursor's session table without holding the user-interface thread: the book is
-// read and deciphered on a worker with a connection of its own, and the finished rows are written into
-// the session table in one short transaction on the user-interface thread, so the cursor, its grid and
-// everything else reading "MEMORY" see the previous lesson whole until the new one is in whole.
+// read and deciphered on a worker with a connection of its own; the finished rows are written into a
+// staging table of "MEMORY" a few at a time, one short step per turn of the event loop, and the staging
+// table then takes the session table's place by a rename, so the cursor, its grid and everything else
+// reading "MEMORY" see the previous lesson whole until the new one is in whole.
 //
 // A second load started while one runs wins: the first one's rows are dropped and its `done` never runs.
 // When the new lesson cannot be read, the previous lesson stays in the table when the caller asks for it
@@ -73,9 +74,12 @@ public:
     // the table is left empty.
     void load(StudyFrame::Library library, const QString& lesson, SessionTable table, bool randomOrder,
               bool keepPrevious, Done done);
-    bool isLoading() const { return m_pending.has_value(); }
+    bool isLoading() const { return m_pending != nullptr; }
     // Drops the load that runs (a frame that closes); its `done` never runs.
     void cancel() { m_pending.reset(); }
+    // Rows written into the staging table per turn of the event loop (a 1,000-word lesson with its clips
+    // carries about 20 kB a row).
+    static constexpr int RowsPerStep = 48;
     // Waits for the workers and hands the last load over (tests, the benchmark, an orderly close).
     void waitForLoad();
 
@@ -88,6 +92,9 @@ private:
         bool keepPrevious = false;
         QString bookPath; // the book file read (undecipherable texts are told once per book and lesson)
         Done done;
+        std::unique_ptr<SessionTableWriter> writer; // the rows being written (dropped with the load)
+        QString problem;                            // what to tell with them (texts that could not be deciphered)
+        int rows = 0;
     };
     struct Outcome {
         std::optional<LessonRows> rows; // none: the lesson was not read
@@ -95,10 +102,16 @@ private:
     };
     static Outcome read(const Result<LessonRows>& rows, const QString& lesson);
     void handOver(quint64 generation, Outcome outcome);
+    void writeStep(quint64 generation);
+    void scheduleStep(quint64 generation);
+    // Swaps the written lesson in (or, without a writer, tells `problem` and keeps or empties the table),
+    // reopens the cursor and runs the load's `done`.
+    void finish(QString problem);
 
     SessionCursor& m_cursor;
     quint64 m_generation = 0;
-    std::optional<Pending> m_pending;
+    std::unique_ptr<Pending> m_pending;
+    bool m_inline = false; // the load at hand runs on the calling thread
     std::vector<QThread*> m_workers;
 };
 
