@@ -2,7 +2,8 @@
 // each learner action that opens a frame, loads a lesson or switches a mode, on the delivered data, and the
 // resident memory afterwards. The frames run as in the program, with the real player and the real clock;
 // questions are answered "No" by the scripted dialogs so nothing waits for a person.
-// Usage: bench_frames <program folder with the delivered data> [runs]
+// Usage: bench_frames <program folder with the delivered data> [runs] [keep]
+// ("keep" leaves the copied folder, with the learner's 1,000-word lesson in it, for a look in the program)
 #include "audio/Player.h"
 #include "base/Clock.h"
 #include "base/IniFile.h"
@@ -144,7 +145,8 @@ bool addBigUserLesson(const QString& folder) {
         !lb::appendLesson(user, lb::Library::Word, BigUnit, BigLesson, lb::schema::UserWordBook)) {
         return false;
     }
-    lb::BookWriter writer(user, install.values.wordCipher());
+    const lb::TextCipher cipher = install.values.wordCipher(); // the writer keeps a reference to it
+    lb::BookWriter writer(user, cipher);
     for (int i = 0; i < 1000; ++i) {
         lb::WordEntry w;
         w.book = lb::schema::UserWordBook;
@@ -175,12 +177,16 @@ void press(lb::MainWindow& window, const QString& name) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_frames <program folder> [runs]\n");
+        std::fprintf(stderr, "usage: bench_frames <program folder> [runs] [keep]\n");
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     // A copy of the delivered data, so the learner's files and settings of the real folder stay as they are.
     QTemporaryDir folder;
+    if (argc > 3 && qstrcmp(argv[3], "keep") == 0) {
+        folder.setAutoRemove(false);
+        std::printf("the copied folder stays: %s\n", qPrintable(folder.path()));
+    }
     const QString source = QString::fromLocal8Bit(argv[1]);
     if (!copyFolder(source + "/data", folder.filePath("data")) ||
         !copyFolder(source + "/MuteData", folder.filePath("MuteData"))) {
