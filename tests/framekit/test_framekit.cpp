@@ -107,6 +107,13 @@ class FramekitTest : public QObject {
         return kana;
     }
 
+    // The book with "课" of three words and "课二" of n, opened as the word library's.
+    void makeTwoLessons(int n) {
+        makeBook({"あ", "い", "う"});
+        addLesson("课二", manyKana(n));
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+    }
+
     // Turns the event loop one turn at a time until `finished` holds (the worker reads meanwhile; no sleep),
     // checking after each turn that the session table is the lesson before or the new one, whole.
     // Returns the number of turns that ran while the rows were being written, or -1.
@@ -350,9 +357,7 @@ private Q_SLOTS:
     // cursor changes once, and no staging table is left.
     void workerLoadHandsOverTheWholeTable() {
         const int big = 3 * lb::lessonload::Loader::RowsPerStep + 5;
-        makeBook({"あ", "い", "う"});
-        addLesson("课二", manyKana(big));
-        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        makeTwoLessons(big);
         lb::SessionCursor cursor(lb::databases().memory());
         lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
         lb::lessonload::setWorkerUnderManualClock(true);
@@ -402,9 +407,7 @@ private Q_SLOTS:
     void aChoiceDuringTheWritingDropsItsRows() {
         QFETCH(bool, chooseAnother);
         const int big = 3 * lb::lessonload::Loader::RowsPerStep;
-        makeBook({"あ", "い", "う"});
-        addLesson("课二", manyKana(big));
-        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        makeTwoLessons(big);
         lb::SessionCursor cursor(lb::databases().memory());
         lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
         lb::lessonload::setWorkerUnderManualClock(true);
