@@ -2,7 +2,8 @@
 // each learner action that opens a frame, loads a lesson or switches a mode, on the delivered data, and the
 // resident memory afterwards. The frames run as in the program, with the real player and the real clock;
 // questions are answered "No" by the scripted dialogs so nothing waits for a person.
-// Usage: bench_frames <program folder with the delivered data> [runs]
+// Usage: bench_frames <program folder with the delivered data> [runs] [keep]
+// ("keep" leaves the copied folder, with the learner's 1,000-word lesson in it, for a look in the program)
 #include "audio/Player.h"
 #include "base/Clock.h"
 #include "base/IniFile.h"
@@ -13,10 +14,12 @@
 #include "shell/MainWindow.h"
 #include "shell/ModuleWindow.h"
 #include "shell/Modules.h"
+#include "shell/framekit/LessonLoad.h"
 #include "storage/CourseSchema.h"
 #include "storage/DatabaseSet.h"
 #include "storage/InstallSettings.h"
 #include "storage/Schema.h"
+#include "storage/SessionLoader.h"
 #include "storage/Statement.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <vector>
@@ -40,20 +44,41 @@ double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The processor time this thread has used, in milliseconds (wall time on a shared machine includes waiting
+// for a core; this does not).
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The processor time of the stretch heldBy() last found longest, and the largest processor time of any one
+// stretch of that call.
+double g_longestCpu = 0;
+double g_mostCpu = 0;
+
 // Runs the action, then the event loop for `settleMs` of wall time; the figure is the longest stretch the
 // thread was held: the action itself or any one turn of the event loop (a timer's lesson load, a menu build).
 double heldBy(const std::function<void()>& action, int settleMs) {
     QElapsedTimer t;
     t.start();
+    double cpu = threadCpuMs();
     action();
     double longest = msSince(t);
+    g_longestCpu = g_mostCpu = threadCpuMs() - cpu;
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < settleMs) {
         QElapsedTimer turn;
         turn.start();
+        cpu = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        longest = std::max(longest, msSince(turn));
+        const double turnCpu = threadCpuMs() - cpu;
+        g_mostCpu = std::max(g_mostCpu, turnCpu);
+        if (msSince(turn) > longest) {
+            longest = msSince(turn);
+            g_longestCpu = turnCpu;
+        }
     }
     return longest;
 }
@@ -120,7 +145,8 @@ bool addBigUserLesson(const QString& folder) {
         !lb::appendLesson(user, lb::Library::Word, BigUnit, BigLesson, lb::schema::UserWordBook)) {
         return false;
     }
-    lb::BookWriter writer(user, install.values.wordCipher());
+    const lb::TextCipher cipher = install.values.wordCipher(); // the writer keeps a reference to it
+    lb::BookWriter writer(user, cipher);
     for (int i = 0; i < 1000; ++i) {
         lb::WordEntry w;
         w.book = lb::schema::UserWordBook;
@@ -151,12 +177,16 @@ void press(lb::MainWindow& window, const QString& name) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_frames <program folder> [runs]\n");
+        std::fprintf(stderr, "usage: bench_frames <program folder> [runs] [keep]\n");
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     // A copy of the delivered data, so the learner's files and settings of the real folder stay as they are.
     QTemporaryDir folder;
+    if (argc > 3 && qstrcmp(argv[3], "keep") == 0) {
+        folder.setAutoRemove(false);
+        std::printf("the copied folder stays: %s\n", qPrintable(folder.path()));
+    }
     const QString source = QString::fromLocal8Bit(argv[1]);
     if (!copyFolder(source + "/data", folder.filePath("data")) ||
         !copyFolder(source + "/MuteData", folder.filePath("MuteData"))) {
@@ -234,11 +264,69 @@ int main(int argc, char* argv[]) {
     config.writeString("WordSteno", "BookName", lb::schema::UserWordBook);
     config.writeString("WordSteno", "UnitName", BigUnit);
     config.writeString("WordSteno", "LessonName", BigLesson);
-    const double held = heldBy([&] { window.openStudyModule("WordFrame01", lb::module::WordFrame01); }, 1500);
-    std::printf("open 单词初记 with a 1,000-word lesson of the learner's: UI thread held %.1f ms, "
-                "resident memory then %s\n",
-                held, residentMemory().constData());
-    window.returnToFirstPage();
+    for (int run = 0; run < runs; ++run) {
+        const double held =
+            heldBy([&] { window.openStudyModule("WordFrame01", lb::module::WordFrame01); }, 2500);
+        std::printf("open 单词初记 with a 1,000-word lesson of the learner's: UI thread held %.1f ms (%.1f ms of "
+                    "its processor time; the most processor time of any one stretch %.1f ms), resident memory "
+                    "then %s\n",
+                    held, g_longestCpu, g_mostCpu, residentMemory().constData());
+        window.returnToFirstPage();
+        heldBy([] {}, 300);
+    }
+
+    // The same lesson written into a session table of its own on this thread: in one transaction, as a load
+    // all on the calling thread does, and in the loader's steps with the rename at the end.
+    const lb::InstallSettingsResult install = lb::readInstallSettings(folder.filePath("data/Lingobird.ini"));
+    lb::Database user(QStringLiteral("bench-user-read"));
+    if (!user.open(folder.filePath("data/u_Data.dat"), lb::OpenMode::ReadOnly)) {
+        return 1;
+    }
+    const lb::Result<lb::LessonRows> rows = lb::readLessonRows(lb::Library::Word, user, BigLesson,
+                                                               install.values.wordCipher(), {});
+    if (!rows) {
+        std::fprintf(stderr, "bench_frames: %s\n", qPrintable(rows.error()));
+        return 1;
+    }
+    lb::Database& memory = lb::databases().memory();
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        double cpu = threadCpuMs();
+        (void)lb::writeSessionTables(*rows, memory, {lb::SessionTable::WordMiniTemp});
+        std::printf("the 1,000 words in one transaction: %.1f ms (%.1f ms processor time)\n", msSince(t),
+                    threadCpuMs() - cpu);
+        lb::SessionTableWriter writer(*rows, memory, lb::SessionTable::WordMiniTemp);
+        double longest = 0;
+        double longestCpu = 0;
+        int steps = 0;
+        const auto step = [&](const std::function<bool()>& what) {
+            QElapsedTimer s;
+            s.start();
+            const double c = threadCpuMs();
+            const bool ok = what();
+            longest = std::max(longest, msSince(s));
+            longestCpu = std::max(longestCpu, threadCpuMs() - c);
+            ++steps;
+            return ok;
+        };
+        step([&] { return bool(writer.start()); });
+        bool whole = false;
+        while (!whole && step([&] {
+            const lb::Result<bool> w = writer.write(lb::lessonload::Loader::RowsPerStep);
+            whole = w && *w;
+            return bool(w);
+        })) {
+        }
+        QElapsedTimer s;
+        s.start();
+        cpu = threadCpuMs();
+        const bool swapped = bool(writer.swapIn());
+        std::printf("the 1,000 words in %d steps of %d rows: longest step %.1f ms (most processor time %.1f ms), "
+                    "the swap %.1f ms (%.1f ms)%s\n",
+                    steps, lb::lessonload::Loader::RowsPerStep, longest, longestCpu, msSince(s), threadCpuMs() - cpu,
+                    swapped ? "" : " FAILED");
+    }
     lb::setSettings(nullptr);
     return 0;
 }

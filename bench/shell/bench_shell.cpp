@@ -102,7 +102,7 @@ void benchMenus() {
     for (int run = 0; run < 15; ++run) {
         QElapsedTimer t;
         t.start();
-        lb::MenuTree tree = lb::LessonMenus::readTree(set, lb::StudyFrame::Library::Word);
+        lb::MenuTree tree = lb::readTree(set, lb::Library::Word);
         read.push_back(double(t.nsecsElapsed()) / 1e6);
         items = tree.itemCount();
         t.restart();

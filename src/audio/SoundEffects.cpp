@@ -2,7 +2,6 @@
 
 #include "audio/Player.h"
 #include "base/ProgramFolder.h"
-#include "base/Settings.h"
 
 #include <QFileInfo>
 
@@ -20,10 +19,7 @@ bool play(const QString& fileName, int channel, StopFirst stopFirst) {
     return p.openFile(channel, path) && p.start(channel);
 }
 
-bool playAnswer(bool right, const QString& section) {
-    if (!settings().readBool(section, QStringLiteral("Sound_TS"), true)) {
-        return false;
-    }
+bool playAnswer(bool right) {
     return play(right ? Ok : No, channel::Effects, StopFirst::Yes);
 }
 

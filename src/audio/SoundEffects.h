@@ -23,10 +23,9 @@ enum class StopFirst { No, Yes };
 // the file is missing or is no sound.
 bool play(const QString& fileName, int channel, StopFirst stopFirst = StopFirst::No);
 
-// The right/wrong sound of an answer: "ok.wav" or "no.wav" on channel 2, stopped first, when the switch
-// "Sound_TS" of the given section is set (true when missing). Word first-memorisation exercises read
-// section "SystemSet", the other frames "System".
-bool playAnswer(bool right, const QString& section = QStringLiteral("System"));
+// The right/wrong sound of an answer: "ok.wav" or "no.wav" on channel 2, stopped first. Whether the learner
+// wants it ("Sound_TS") is the study frames' business: playAnswerSound() of src/study.
+bool playAnswer(bool right);
 
 // "ok.wav" on channel 2, stopped first: a conversion has finished.
 bool playDone();

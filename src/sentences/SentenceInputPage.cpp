@@ -172,7 +172,7 @@ void SentenceInputPage::check() {
         return;
     }
     const bool right = isRight(m_entry->edit()->text(), row.text("JuZi"));
-    m_entry->showMark(right, QStringLiteral("System"));
+    m_entry->showMark(right, AnswerSoundSection::System);
     showAll();
 
     if (passend::endWithNewLessonIfLast(

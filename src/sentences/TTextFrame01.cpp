@@ -145,24 +145,24 @@ void TTextFrame01::loadLesson() {
     LoadingFlag::Scope loading(m_loading);
     m_input->halt(); // nothing of a practice pass survives a reload
 
-    const lessonload::Loaded loaded = lessonload::loadLesson(
-        m_cursor, Library::Sentence, m_lesson.lesson, SessionTable::TextTemp, m_settings->randomOrder());
-    if (!loaded.problem.isEmpty()) {
-        dialogs().warn(loaded.problem);
-    }
-    m_browse->showPosition(1, loaded.rows);
-    m_total = m_cursor.recordCount();
+    loadIntoSession(SessionTable::TextTemp, m_settings->randomOrder(), [this](const lessonload::Loaded& loaded) {
+        if (!loaded.problem.isEmpty()) {
+            context().dialogs().warn(loaded.problem);
+        }
+        m_browse->showPosition(1, loaded.rows);
+        m_total = m_cursor.recordCount();
 
-    switch (currentPage()) {
-    case Browse:
-        m_browse->showLoaded();
-        break;
-    case Input:
-        m_input->showLoaded();
-        break;
-    default:
-        break;
-    }
+        switch (currentPage()) {
+        case Browse:
+            m_browse->showLoaded();
+            break;
+        case Input:
+            m_input->showLoaded();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void TTextFrame01::onRowChanged() {
@@ -203,6 +203,7 @@ void TTextFrame01::closeFrame() {
         m_browse->pressStopIfPlaying();
     }
     m_timer1.stop();
+    cancelLoad();
     m_browse->halt();
     m_input->halt();
     m_speaker->cancel();

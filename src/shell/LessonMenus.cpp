@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "shell/BookDatabase.h"
+#include "shell/CatalogueMenu.h"
 #include "shell/FullScreenWindow.h"
 #include "shell/Modules.h"
 #include "shell/Shell.h"
@@ -32,10 +33,6 @@ constexpr auto SentenceBookOfUser = u"用户句子";
 const QString SelectLessonCaption = QStringLiteral("选择课程");
 const QString SaveWordToCaption = QStringLiteral("保存单词到");
 
-Library toStorage(StudyFrame::Library library) {
-    return library == StudyFrame::Library::Word ? Library::Word : Library::Sentence;
-}
-
 QString userBookName(StudyFrame::Library library) {
     return QString::fromUtf16(library == StudyFrame::Library::Word ? WordBookOfUser : SentenceBookOfUser);
 }
@@ -55,22 +52,9 @@ const LessonKeysAt* lessonKeysOfFrame(const StudyFrame* frame, StudyFrame::Libra
 
 } // namespace
 
-int MenuTree::itemCount() const {
-    int count = 0;
-    for (const Book& b : books) {
-        ++count;
-        for (const Unit& u : b.units) {
-            count += 1 + static_cast<int>(u.lessons.size());
-        }
-    }
-    return count;
-}
-
 struct LessonMenus::MenuState {
     QMenu* menu = nullptr;
-    MenuTree tree;
-    QThread* worker = nullptr;
-    bool pending = false;
+    std::unique_ptr<CatalogueLoader> loader;
 };
 
 LessonMenus::LessonMenus(Shell& shell, DatabaseSet& databases, FullScreenWindow* fullScreen, QWidget* menuParent)
@@ -82,6 +66,12 @@ LessonMenus::LessonMenus(Shell& shell, DatabaseSet& databases, FullScreenWindow*
     m_word->menu->setObjectName(QStringLiteral("WordLibSelect_Menu"));
     m_sentence->menu = new QMenu(menuParent);
     m_sentence->menu->setObjectName(QStringLiteral("SentLibSelect_Menu"));
+    for (StudyFrame::Library library : {StudyFrame::Library::Word, StudyFrame::Library::Sentence}) {
+        state(library).loader = std::make_unique<CatalogueLoader>(m_databases, library, [this, library](MenuTree tree) {
+            apply(library, std::move(tree));
+            updateMenusReady();
+        });
+    }
     m_userLibraryMenu->setObjectName(QStringLiteral("UserWordLibSelect_Menu"));
     m_userWordMenu->setObjectName(QStringLiteral("UserWord_Menu"));
     QAction* manage = m_userWordMenu->addAction(QStringLiteral("用户单词管理"));
@@ -103,97 +93,20 @@ LessonMenus::MenuState& LessonMenus::state(StudyFrame::Library library) const {
 
 QMenu* LessonMenus::menu(StudyFrame::Library library) const { return state(library).menu; }
 
-MenuTree LessonMenus::readTree(DatabaseSet& databases, StudyFrame::Library library) {
-    MenuTree tree;
-    auto menuDb = databases.openForWorker(QStringLiteral("Menu_Data"));
-    if (!menuDb) {
-        tree.error = menuDb.error();
-        return tree;
-    }
-    const Library lib = toStorage(library);
-    auto books = readBooks(*menuDb, lib);
-    if (!books) {
-        tree.error = books.error();
-        return tree;
-    }
-    std::optional<Database> userDb;
-    for (const BookRow& row : *books) {
-        MenuTree::Book book{row.book, {}};
-        const Database* source = &*menuDb;
-        if (row.book == userBookName(library)) {
-            // The user libraries keep their units and lessons in the learner's own file.
-            if (!userDb) {
-                auto opened = databases.openForWorker(QStringLiteral("User_Data"));
-                if (!opened) {
-                    tree.error = opened.error();
-                    tree.books.push_back(std::move(book));
-                    continue;
-                }
-                userDb.emplace(std::move(*opened));
-            }
-            source = &*userDb;
-        }
-        auto units = readUnits(*source, lib, row.book);
-        if (units) {
-            for (const UnitRow& u : *units) {
-                MenuTree::Unit unit{u.unit, {}};
-                if (auto lessons = readLessons(*source, lib, u.unit)) {
-                    for (const LessonRow& l : *lessons) {
-                        unit.lessons << l.lesson;
-                    }
-                }
-                book.units.push_back(std::move(unit));
-            }
-        } else {
-            tree.error = units.error();
-        }
-        tree.books.push_back(std::move(book));
-    }
-    return tree;
-}
-
-bool LessonMenus::isBuilding() const { return m_word->worker != nullptr || m_sentence->worker != nullptr; }
+bool LessonMenus::isBuilding() const { return m_word->loader->isLoading() || m_sentence->loader->isLoading(); }
 
 void LessonMenus::updateMenusReady() { m_shell.MenusReady = !isBuilding() && !m_userMenuBuilding; }
 
 void LessonMenus::rebuild(StudyFrame::Library library) {
-    MenuState& s = state(library);
-    if (s.worker != nullptr) {
-        s.pending = true;
-        return;
-    }
     m_shell.MenusReady = false;
-    startWorker(library);
-}
-
-void LessonMenus::startWorker(StudyFrame::Library library) {
-    MenuState& s = state(library);
-    auto result = std::make_shared<MenuTree>();
-    DatabaseSet* databases = &m_databases;
-    s.worker = QThread::create([result, databases, library] { *result = readTree(*databases, library); });
-    connect(s.worker, &QThread::finished, this, [this, library, result] {
-        MenuState& st = state(library);
-        st.worker->deleteLater();
-        st.worker = nullptr;
-        apply(library, std::move(*result));
-        if (st.pending) {
-            st.pending = false;
-            startWorker(library);
-        }
-        updateMenusReady();
-    });
-    s.worker->start();
+    state(library).loader->load();
 }
 
 void LessonMenus::waitForRebuilds() {
-    for (int round = 0; round < 4 && isBuilding(); ++round) {
-        for (MenuState* s : {m_word.get(), m_sentence.get()}) {
-            if (s->worker != nullptr) {
-                s->worker->wait();
-            }
+    for (MenuState* s : {m_word.get(), m_sentence.get()}) {
+        if (s->loader) {
+            s->loader->waitForLoads();
         }
-        QCoreApplication::sendPostedEvents(this);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
@@ -205,54 +118,30 @@ const StudyFrame::Lesson* LessonMenus::frameLesson(StudyFrame::Library library) 
     return frame->currentLesson(library);
 }
 
-QAction* LessonMenus::makeItem(QMenu* parent, StudyFrame::Library library, int groupIndex, int position,
-                               const QString& name, bool checked) {
-    QAction* action = parent->addAction(caption(position, name));
-    action->setToolTip(name);
-    action->setStatusTip(name);
-    action->setData(name);
-    action->setCheckable(checked);
-    action->setChecked(checked);
-    if (groupIndex == 3) {
-        connect(action, &QAction::triggered, this,
-                [this, library, position, name] { chooseItem(library, 3, position, name); });
-    }
-    return action;
-}
-
-void LessonMenus::apply(StudyFrame::Library library, MenuTree tree) {
-    MenuState& s = state(library);
-    s.tree = std::move(tree);
-    QMenu* menu = s.menu;
+void LessonMenus::apply(StudyFrame::Library library, MenuTree loaded) {
+    auto tree = std::make_shared<const MenuTree>(std::move(loaded));
+    QMenu* menu = state(library).menu;
     menu->clear();
     for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         old->deleteLater();
     }
-    sayCatalogueProblem(s.tree);
-    if (s.tree.books.empty() && !s.tree.error.isEmpty()) {
+    sayCatalogueProblem(*tree);
+    if (tree->books.empty() && !tree->error.isEmpty()) {
         menu->addAction(QStringLiteral("（课程目录无法读取）"))->setEnabled(false);
     }
-    const StudyFrame::Lesson* current = frameLesson(library);
-    for (int b = 0; b < static_cast<int>(s.tree.books.size()); ++b) {
-        const MenuTree::Book& book = s.tree.books[b];
-        const bool checked = current != nullptr && current->book == book.name;
-        if (book.units.empty()) {
-            makeItem(menu, library, 1, b, book.name, checked);
-            continue;
-        }
-        auto* sub = new QMenu(caption(b, book.name), menu);
-        QAction* item = menu->addMenu(sub);
-        item->setToolTip(book.name);
-        item->setData(book.name);
-        item->setCheckable(checked);
-        item->setChecked(checked);
-        connect(sub, &QMenu::aboutToShow, this, [this, sub, library, b, name = book.name] {
-            chooseItem(library, 1, b, name);
-            if (sub->isEmpty()) {
-                fillUnits(sub, library, b);
-            }
-        });
-    }
+    auto hooks = std::make_shared<CatalogueMenuHooks>();
+    hooks->toolTips = true;
+    hooks->current = [this, library]() -> std::optional<StudyFrame::Lesson> {
+        const StudyFrame::Lesson* lesson = frameLesson(library);
+        return lesson != nullptr ? std::optional(*lesson) : std::nullopt;
+    };
+    hooks->opened = [this, library](int group, int position, const QString& name) {
+        chooseItem(library, group, position, name);
+    };
+    hooks->chosen = [this, library](const LessonChoice& choice) {
+        chooseItem(library, 3, choice.lessonIdx, choice.lesson);
+    };
+    fillCatalogueMenu(*menu, tree, std::move(hooks), this);
     placeInFullScreenMenu(menu);
     Q_EMIT rebuilt(library);
 }
@@ -270,43 +159,6 @@ void LessonMenus::sayCatalogueProblem(const MenuTree& tree) {
     dialogs().warn(tree.books.empty()
                        ? QStringLiteral("课程目录（data\\m_Data.dat）无法读取，课程菜单是空的。请重新安装『灵鸟日语』软件。")
                        : QStringLiteral("课程目录有一部分无法读取，课程菜单中缺少一些课程。请重新安装『灵鸟日语』软件。"));
-}
-
-void LessonMenus::fillUnits(QMenu* bookMenu, StudyFrame::Library library, int bookIndex) {
-    const MenuState& s = state(library);
-    if (bookIndex >= static_cast<int>(s.tree.books.size())) {
-        return;
-    }
-    const StudyFrame::Lesson* current = frameLesson(library);
-    const auto& units = s.tree.books[bookIndex].units;
-    for (int u = 0; u < static_cast<int>(units.size()); ++u) {
-        const bool checked = current != nullptr && current->unit == units[u].name;
-        if (units[u].lessons.isEmpty()) {
-            makeItem(bookMenu, library, 2, u, units[u].name, checked);
-            continue;
-        }
-        auto* sub = new QMenu(caption(u, units[u].name), bookMenu);
-        QAction* item = bookMenu->addMenu(sub);
-        item->setToolTip(units[u].name);
-        item->setData(units[u].name);
-        item->setCheckable(checked);
-        item->setChecked(checked);
-        connect(sub, &QMenu::aboutToShow, this, [this, sub, library, bookIndex, u, name = units[u].name] {
-            chooseItem(library, 2, u, name);
-            if (sub->isEmpty()) {
-                fillLessons(sub, library, bookIndex, u);
-            }
-        });
-    }
-}
-
-void LessonMenus::fillLessons(QMenu* unitMenu, StudyFrame::Library library, int bookIndex, int unitIndex) {
-    const MenuState& s = state(library);
-    const StudyFrame::Lesson* current = frameLesson(library);
-    const QStringList& lessons = s.tree.books[bookIndex].units[unitIndex].lessons;
-    for (int l = 0; l < lessons.size(); ++l) {
-        makeItem(unitMenu, library, 3, l, lessons[l], current != nullptr && current->lesson == lessons[l]);
-    }
 }
 
 void LessonMenus::placeInFullScreenMenu(QMenu* menu) {

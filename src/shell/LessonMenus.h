@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/StudyFrame.h"
+#include "storage/Catalogue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,28 +14,12 @@
 
 class QAction;
 class QMenu;
-class QThread;
 
 namespace lb {
 
 class Shell;
 class DatabaseSet;
 class FullScreenWindow;
-
-// The catalogue as a menu shows it: books, their units, the units' lessons (names only, in ID order).
-struct MenuTree {
-    struct Unit {
-        QString name;
-        QStringList lessons;
-    };
-    struct Book {
-        QString name;
-        std::vector<Unit> units;
-    };
-    std::vector<Book> books;
-    QString error; // why part of the catalogue could not be read (the rest is still shown)
-    int itemCount() const;
-};
 
 // The word and sentence library menus, the user word library menu ("保存单词到") and what choosing in
 // them does. The catalogue is read on a worker thread with its own connections; the menu is built on the
@@ -49,9 +34,6 @@ public:
     QMenu* menu(StudyFrame::Library library) const;
     QMenu* userWordMenu() const { return m_userWordMenu; }
     QMenu* userWordLibraryMenu() const { return m_userLibraryMenu; }
-
-    // Reads the catalogue (blocking; the worker calls it with its own connections).
-    static MenuTree readTree(DatabaseSet& databases, StudyFrame::Library library);
 
     // RebuildWordMenu / RebuildSentenceMenu: one rebuild per start on a worker; a start while one runs
     // asks for one more run after it, so the menu always ends up showing the latest choice.
@@ -84,11 +66,6 @@ Q_SIGNALS:
 private:
     struct MenuState;
     MenuState& state(StudyFrame::Library library) const;
-    void startWorker(StudyFrame::Library library);
-    void fillUnits(QMenu* bookMenu, StudyFrame::Library library, int bookIndex);
-    void fillLessons(QMenu* unitMenu, StudyFrame::Library library, int bookIndex, int unitIndex);
-    QAction* makeItem(QMenu* parent, StudyFrame::Library library, int groupIndex, int position, const QString& name,
-                      bool checked);
     void placeInFullScreenMenu(QMenu* menu);
     // A catalogue that could not be read is said once (not at every rebuild), and logged.
     void sayCatalogueProblem(const MenuTree& tree);

@@ -173,4 +173,64 @@ Result<bool> UserWordExists(const Database& user, const QString& unit, const QSt
     return found;
 }
 
+int MenuTree::itemCount() const {
+    int count = 0;
+    for (const Book& b : books) {
+        ++count;
+        for (const Unit& u : b.units) {
+            count += 1 + static_cast<int>(u.lessons.size());
+        }
+    }
+    return count;
+}
+
+MenuTree readTree(const DatabaseSet& databases, Library library) {
+    MenuTree tree;
+    auto menuDb = databases.openForWorker(QStringLiteral("Menu_Data"));
+    if (!menuDb) {
+        tree.error = menuDb.error();
+        return tree;
+    }
+    auto books = readBooks(*menuDb, library);
+    if (!books) {
+        tree.error = books.error();
+        return tree;
+    }
+    const QString userBook = library == Library::Word ? schema::UserWordBook : schema::UserSentenceBook;
+    std::optional<Database> userDb;
+    for (const BookRow& row : *books) {
+        MenuTree::Book book{row.book, {}};
+        const Database* source = &*menuDb;
+        if (row.book == userBook) {
+            // The user libraries keep their units and lessons in the learner's own file.
+            if (!userDb) {
+                auto opened = databases.openForWorker(QStringLiteral("User_Data"));
+                if (!opened) {
+                    tree.error = opened.error();
+                    tree.books.push_back(std::move(book));
+                    continue;
+                }
+                userDb.emplace(std::move(*opened));
+            }
+            source = &*userDb;
+        }
+        auto units = readUnits(*source, library, row.book);
+        if (units) {
+            for (const UnitRow& u : *units) {
+                MenuTree::Unit unit{u.unit, {}};
+                if (auto lessons = readLessons(*source, library, u.unit)) {
+                    for (const LessonRow& l : *lessons) {
+                        unit.lessons << l.lesson;
+                    }
+                }
+                book.units.push_back(std::move(unit));
+            }
+        } else {
+            tree.error = units.error();
+        }
+        tree.books.push_back(std::move(book));
+    }
+    return tree;
+}
+
 } // namespace lb

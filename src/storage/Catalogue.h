@@ -6,6 +6,7 @@
 #include "storage/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -31,6 +32,26 @@ struct LessonRow {
     QString unit;
     QString lesson;
 };
+
+// The catalogue as a menu shows it: books, their units, the units' lessons (names only, in ID order).
+struct MenuTree {
+    struct Unit {
+        QString name;
+        QStringList lessons;
+    };
+    struct Book {
+        QString name;
+        std::vector<Unit> units;
+    };
+    std::vector<Book> books;
+    QString error; // why part of the catalogue could not be read (the rest is still there)
+    int itemCount() const;
+};
+
+// Walks the whole catalogue of a library on connections of its own (books from "Menu_Data"; the units and
+// lessons of the user book, "用户词库" or "用户句子", from "User_Data"). Blocking; safe on a worker thread.
+// What cannot be read is named in `error` and left out; the rest is read.
+MenuTree readTree(const DatabaseSet& databases, Library library);
 
 // "select * From TB_cBook Order by ID"
 Result<std::vector<BookRow>> readBooks(const Database& menu, Library library);

@@ -140,6 +140,9 @@ Status Database::openMemory() {
         return Status::failure(QStringLiteral("cannot open database %1: %2").arg(describe(), why));
     }
     m_db = db;
+    // The in-memory tables are never written anywhere: freed pages need not be overwritten (the system's
+    // SQLite overwrites them by default, which makes replacing a lesson of 20 MB of clips cost a 20 MB fill).
+    sqlite3_exec(m_db, "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr);
     return Status::success();
 }
 

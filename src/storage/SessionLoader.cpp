@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace lb {
@@ -151,6 +152,20 @@ bool accepts(Library library, SessionTable table) {
     return table != SessionTable::TextTemp;
 }
 
+Status checkTargets(Library library, std::initializer_list<SessionTable> targets) {
+    if (targets.size() == 0) {
+        return Status::failure(QStringLiteral("no session table to load"));
+    }
+    for (SessionTable t : targets) {
+        if (!accepts(library, t)) {
+            return Status::failure(QStringLiteral("%1 cannot hold rows of %2")
+                                       .arg(sessionTableName(t), library == Library::Word ? QStringLiteral("TB_Word")
+                                                                                          : QStringLiteral("TB_Sentence")));
+        }
+    }
+    return Status::success();
+}
+
 // One target table: its insert statement and the field of every bound column.
 struct Target {
     Statement insert;
@@ -166,41 +181,49 @@ void bindText(sqlite3_stmt* insert, int index, const Text& text) {
     }
 }
 
-Result<int> loadLesson(Library library, const Database& source, const QString& lesson,
-                       const TextCipher& cipher, const Database& memory,
-                       std::initializer_list<SessionTable> targets, const StudyOrderOption& option,
-                       int* undeciphered) {
-    int unreadable = 0;
+} // namespace
+
+struct LessonRows::Rows {
+    Library library = Library::Word;
+    std::vector<SourceRow> rows;
+    std::vector<int> order;
+    int undeciphered = 0;
+};
+
+LessonRows::LessonRows() = default;
+LessonRows::LessonRows(std::shared_ptr<const Rows> rows) : m_rows(std::move(rows)) {}
+LessonRows::~LessonRows() = default;
+LessonRows::LessonRows(const LessonRows&) = default;
+LessonRows& LessonRows::operator=(const LessonRows&) = default;
+LessonRows::LessonRows(LessonRows&&) noexcept = default;
+LessonRows& LessonRows::operator=(LessonRows&&) noexcept = default;
+int LessonRows::size() const { return m_rows ? int(m_rows->rows.size()) : 0; }
+int LessonRows::undeciphered() const { return m_rows ? m_rows->undeciphered : 0; }
+
+Result<LessonRows> readLessonRows(Library library, const Database& source, const QString& lesson,
+                                  const TextCipher& cipher, const StudyOrderOption& option) {
     const std::span<const SourceColumn> columns = library == Library::Word
                                                       ? std::span<const SourceColumn>(kWordColumns)
                                                       : std::span<const SourceColumn>(kSentenceColumns);
     const QString tableName =
         library == Library::Word ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence");
-    if (targets.size() == 0) {
-        return Result<int>::failure(QStringLiteral("no session table to load"));
-    }
-    for (SessionTable t : targets) {
-        if (!accepts(library, t)) {
-            return Result<int>::failure(
-                QStringLiteral("%1 cannot hold rows of %2").arg(sessionTableName(t), tableName));
-        }
-    }
-
     // 1. The lesson's rows, read once.
     Statement query = lessonQuery(source, library, lesson);
     if (!query.isValid()) {
-        return Result<int>::failure(query.error());
+        return Result<LessonRows>::failure(query.error());
     }
     std::vector<int> sourceIndex;
     for (const SourceColumn& c : columns) {
         const int index = query.columnIndex(QLatin1String(c.name));
         if (index < 0) {
-            return Result<int>::failure(QStringLiteral("table %1 of database %2 has no column %3")
+            return Result<LessonRows>::failure(QStringLiteral("table %1 of database %2 has no column %3")
                                             .arg(tableName, source.describe(), QLatin1String(c.name)));
         }
         sourceIndex.push_back(index);
     }
-    std::vector<SourceRow> rows;
+    auto read = std::make_shared<LessonRows::Rows>();
+    read->library = library;
+    std::vector<SourceRow>& rows = read->rows;
     rows.reserve(64);
     sqlite3_stmt* q = query.handle();
     while (query.next()) {
@@ -219,7 +242,7 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
                 const auto plain = cipher.decipherToUtf8(
                     std::string_view(hex ? hex : "", size_t(sqlite3_column_bytes(q, index))), c.page);
                 text.utf8 = plain.value_or(QByteArray());
-                unreadable += plain ? 0 : 1;
+                read->undeciphered += plain ? 0 : 1;
             }
         }
         if (library == Library::Word) {
@@ -230,12 +253,86 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
         }
     }
     if (query.failed()) {
-        return Result<int>::failure(query.error());
+        return Result<LessonRows>::failure(query.error());
     }
 
     // 2. The study order.
-    const std::vector<int> order = studyOrder(int(rows.size()), option.random, option.source);
+    read->order = studyOrder(int(rows.size()), option.random, option.source);
+    return LessonRows(std::move(read));
+}
 
+namespace {
+
+// The insert statement of one target table (named `name`, with the columns of `table`) for a lesson of `library`.
+Result<Target> prepareTarget(const Database& memory, SessionTable table, const QString& name, Library library) {
+    Target target;
+    QStringList names;
+    QStringList placeholders;
+    for (const SessionColumn& column : sessionColumns(table)) {
+        if (qstrcmp(column.name, "ID") == 0) {
+            continue;
+        }
+        names << QLatin1String(column.name);
+        placeholders << QStringLiteral("?%1").arg(names.size());
+        target.fields.push_back(fieldOf(column.name, library));
+    }
+    target.insert = memory.prepare(
+        QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(name, names.join(u','), placeholders.join(u',')));
+    if (!target.insert.isValid()) {
+        return Result<Target>::failure(target.insert.error());
+    }
+    return target;
+}
+
+// Appends one row to a target table.
+Status appendRow(Target& target, const SourceRow& row) {
+    sqlite3_stmt* insert = target.insert.handle();
+    for (size_t i = 0; i < target.fields.size(); ++i) {
+        const int index = int(i) + 1;
+        const Field field = target.fields[i];
+        switch (field) {
+        case Field::Null:
+            sqlite3_bind_null(insert, index);
+            break;
+        case Field::GdFlag:
+            sqlite3_bind_text(insert, index, "0", 1, SQLITE_STATIC);
+            break;
+        case Field::HanZhi:
+        case Field::JiaMing:
+        case Field::FlStrDisp:
+        case Field::CiYi:
+        case Field::JuZi:
+        case Field::JuYi:
+            bindText(insert, index, row.texts[textSlot(field)]);
+            break;
+        default:
+            sqlite3_bind_value(insert, index, row.values[valueSlot(field)].get());
+            break;
+        }
+    }
+    if (!target.insert.exec()) {
+        return Status::failure(target.insert.error());
+    }
+    return Status::success();
+}
+
+// A staging table's name: the session table's with a number no other staging table of this run has.
+QString stagingName(SessionTable table) {
+    static std::atomic<quint64> next{0};
+    return sessionTableName(table) + QStringLiteral("_Load%1").arg(++next);
+}
+
+} // namespace
+
+Status writeSessionTables(const LessonRows& lesson, const Database& memory,
+                          std::initializer_list<SessionTable> targets) {
+    if (!lesson.m_rows) {
+        return Status::failure(QStringLiteral("no lesson was read"));
+    }
+    const Library library = lesson.m_rows->library;
+    if (Status fits = checkTargets(library, targets); !fits) {
+        return fits;
+    }
     // 3. and 4. Re-create the tables and append the rows, all in one transaction.
     Transaction tx(memory);
     if (!tx.isActive()) {
@@ -246,65 +343,138 @@ Result<int> loadLesson(Library library, const Database& source, const QString& l
         if (Status created = createSessionTable(memory, t); !created) {
             return created;
         }
-        Target target;
-        QStringList names;
-        QStringList placeholders;
-        for (const SessionColumn& column : sessionColumns(t)) {
-            if (qstrcmp(column.name, "ID") == 0) {
-                continue;
-            }
-            names << QLatin1String(column.name);
-            placeholders << QStringLiteral("?%1").arg(names.size());
-            target.fields.push_back(fieldOf(column.name, library));
+        Result<Target> target = prepareTarget(memory, t, sessionTableName(t), library);
+        if (!target) {
+            return target.status();
         }
-        target.insert =
-            memory.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                               .arg(sessionTableName(t), names.join(u','), placeholders.join(u',')));
-        if (!target.insert.isValid()) {
-            return Result<int>::failure(target.insert.error());
-        }
-        prepared.push_back(std::move(target));
+        prepared.push_back(std::move(*target));
     }
-    for (const int position : order) {
-        const SourceRow& row = rows[size_t(position - 1)];
+    for (const int position : lesson.m_rows->order) {
+        const SourceRow& row = lesson.m_rows->rows[size_t(position - 1)];
         for (Target& target : prepared) {
-            sqlite3_stmt* insert = target.insert.handle();
-            for (size_t i = 0; i < target.fields.size(); ++i) {
-                const int index = int(i) + 1;
-                const Field field = target.fields[i];
-                switch (field) {
-                case Field::Null:
-                    sqlite3_bind_null(insert, index);
-                    break;
-                case Field::GdFlag:
-                    sqlite3_bind_text(insert, index, "0", 1, SQLITE_STATIC);
-                    break;
-                case Field::HanZhi:
-                case Field::JiaMing:
-                case Field::FlStrDisp:
-                case Field::CiYi:
-                case Field::JuZi:
-                case Field::JuYi:
-                    bindText(insert, index, row.texts[textSlot(field)]);
-                    break;
-                default:
-                    sqlite3_bind_value(insert, index, row.values[valueSlot(field)].get());
-                    break;
-                }
-            }
-            if (!target.insert.exec()) {
-                return Result<int>::failure(target.insert.error());
+            if (Status appended = appendRow(target, row); !appended) {
+                return appended;
             }
         }
     }
     prepared.clear(); // finalize before the commit
+    return tx.commit();
+}
+
+struct SessionTableWriter::Staging {
+    Target target;
+};
+
+SessionTableWriter::SessionTableWriter(LessonRows lesson, const Database& memory, SessionTable target)
+    : m_lesson(std::move(lesson)), m_memory(memory), m_table(target) {}
+
+SessionTableWriter::~SessionTableWriter() {
+    abandon();
+}
+
+void SessionTableWriter::abandon() {
+    m_staging.reset();
+    if (!m_stagingName.isEmpty()) {
+        if (Status dropped = m_memory.dropTable(m_stagingName); !dropped) {
+            qWarning("the staging table %s could not be dropped: %s", qUtf8Printable(m_stagingName),
+                     qUtf8Printable(dropped.error()));
+        }
+        m_stagingName.clear();
+    }
+}
+
+Status SessionTableWriter::start() {
+    abandon();
+    m_written = 0;
+    if (!m_lesson.m_rows) {
+        return Status::failure(QStringLiteral("no lesson was read"));
+    }
+    if (Status fits = checkTargets(m_lesson.m_rows->library, {m_table}); !fits) {
+        return fits;
+    }
+    const QString name = stagingName(m_table);
+    if (Status created = m_memory.exec(sessionCreateScript(m_table, name)); !created) {
+        return created;
+    }
+    m_stagingName = name;
+    Result<Target> target = prepareTarget(m_memory, m_table, name, m_lesson.m_rows->library);
+    if (!target) {
+        return target.status();
+    }
+    m_staging = std::make_unique<Staging>(Staging{std::move(*target)});
+    return Status::success();
+}
+
+Result<bool> SessionTableWriter::write(int rows) {
+    if (!m_staging) {
+        return Result<bool>::failure(QStringLiteral("the staging table was not made"));
+    }
+    const std::vector<int>& order = m_lesson.m_rows->order;
+    const size_t end = std::min(order.size(), m_written + size_t(std::max(rows, 1)));
+    Transaction tx(m_memory);
+    if (!tx.isActive()) {
+        return Result<bool>::failure(tx.status().error());
+    }
+    for (size_t i = m_written; i < end; ++i) {
+        if (Status appended = appendRow(m_staging->target, m_lesson.m_rows->rows[size_t(order[i] - 1)]);
+            !appended) {
+            return Result<bool>::failure(appended.error());
+        }
+    }
+    if (Status committed = tx.commit(); !committed) {
+        return Result<bool>::failure(committed.error());
+    }
+    m_written = end;
+    return m_written == order.size();
+}
+
+bool SessionTableWriter::complete() const {
+    return m_staging && m_lesson.m_rows && m_written == m_lesson.m_rows->order.size();
+}
+
+Status SessionTableWriter::swapIn() {
+    if (!complete()) {
+        return Status::failure(QStringLiteral("the lesson is not yet written whole"));
+    }
+    m_staging.reset(); // finalize the insert before the table is renamed
+    Transaction tx(m_memory);
+    if (!tx.isActive()) {
+        return tx.status();
+    }
+    const QString name = sessionTableName(m_table);
+    if (Status dropped = m_memory.dropTable(name); !dropped) {
+        return dropped;
+    }
+    if (Status renamed = m_memory.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(m_stagingName, name));
+        !renamed) {
+        return renamed;
+    }
     if (Status committed = tx.commit(); !committed) {
         return committed;
     }
-    if (undeciphered != nullptr) {
-        *undeciphered = unreadable;
+    m_stagingName.clear();
+    return Status::success();
+}
+
+namespace {
+
+Result<int> loadLesson(Library library, const Database& source, const QString& lesson, const TextCipher& cipher,
+                       const Database& memory, std::initializer_list<SessionTable> targets,
+                       const StudyOrderOption& option, int* undeciphered) {
+    if (Status fits = checkTargets(library, targets); !fits) {
+        return Result<int>::failure(fits.error());
     }
-    return int(rows.size());
+    Result<LessonRows> rows = readLessonRows(library, source, lesson, cipher, option);
+    if (!rows) {
+        return Result<int>::failure(rows.error());
+    }
+    if (Status written = writeSessionTables(*rows, memory, targets); !written) {
+        return Result<int>::failure(written.error());
+    }
+    if (undeciphered != nullptr) {
+        *undeciphered = rows->undeciphered();
+    }
+    return rows->size();
 }
 
 } // namespace

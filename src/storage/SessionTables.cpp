@@ -115,8 +115,8 @@ QString sqliteColumnType(const char* declaredType) {
     return QStringLiteral("TEXT");
 }
 
-QString sessionCreateScript(SessionTable table) {
-    const QString name = sessionTableName(table);
+QString sessionCreateScript(SessionTable table, const QString& tableName) {
+    const QString name = tableName.isEmpty() ? sessionTableName(table) : tableName;
     QString script = QStringLiteral("DROP TABLE IF EXISTS ") + name + QStringLiteral(";\nCREATE TABLE ") +
                      name + QStringLiteral("(\n");
     const auto columns = sessionColumns(table);

@@ -32,8 +32,9 @@ std::span<const SessionColumn> sessionColumns(SessionTable table);
 // text type is TEXT.
 QString sqliteColumnType(const char* declaredType);
 
-// The create script: drop the table when present, create it with its columns, one per line.
-QString sessionCreateScript(SessionTable table);
+// The create script: drop the table when present, create it with its columns, one per line. `tableName`
+// (when given) names the table instead of its session name: a staging table with the same columns.
+QString sessionCreateScript(SessionTable table, const QString& tableName = {});
 // Runs the create script on the database (normally "MEMORY"); the table is then new and empty.
 Status createSessionTable(const Database& db, SessionTable table);
 

@@ -1,6 +1,8 @@
 #include "study/StudySettings.h"
 
+#include "audio/SoundEffects.h"
 #include "base/IniFile.h"
+#include "base/Settings.h"
 
 #include <algorithm>
 
@@ -176,6 +178,10 @@ void SystemSetKeys::setFirstRun(bool first) const {
 bool answerSoundsOn(const IniFile& file, AnswerSoundSection section) {
     return file.readBool(section == AnswerSoundSection::SystemSet ? SystemSet : QStringLiteral("System"), SoundTS,
                          true);
+}
+
+bool playAnswerSound(bool right, AnswerSoundSection section) {
+    return answerSoundsOn(settings(), section) && effects::playAnswer(right);
 }
 
 } // namespace lb

@@ -118,5 +118,8 @@ private:
 // first-memorisation exercises read it from section "SystemSet", the other frames from "System".
 enum class AnswerSoundSection { SystemSet, System };
 bool answerSoundsOn(const IniFile& file, AnswerSoundSection section);
+// The right or wrong sound of an answer (effects::playAnswer) when "Sound_TS" of the section is on. False
+// when nothing was started.
+bool playAnswerSound(bool right, AnswerSoundSection section);
 
 } // namespace lb

@@ -136,7 +136,7 @@ void TWordFrame01::modeButtonPressed(int pageIndex) {
                                              panel.intervalBox(), panel.randomOrderBox(), panel.muteBox()}) {
             box->setEnabled(true);
         }
-        settings().writeInteger(section(), QStringLiteral("UnfinishedWZ"), 1);
+        context().settings().writeInteger(section(), QStringLiteral("UnfinishedWZ"), 1);
         m_browse->setGridShowsTable(true);
     } else {
         panel.setCounts(1, 1, 1);
@@ -162,7 +162,7 @@ void TWordFrame01::modeButtonPressed(int pageIndex) {
 
     QList<bool> done;
     for (int i = 1; i <= 4; ++i) {
-        done << (settings().readInteger(section(), QStringLiteral("Learn_%1").arg(i), 0) != 0);
+        done << (context().settings().readInteger(section(), QStringLiteral("Learn_%1").arg(i), 0) != 0);
     }
     m_modes->showChosen(pageIndex, done);
     m_timer1.start(ModeButtonDelayMs);
@@ -177,23 +177,29 @@ void TWordFrame01::loadLesson() {
     if (shown != Browse && readKey("FinishProgress", 0) == 1) {
         const std::optional<QString> question =
             wordprogress::resumeQuestion(shown, readKey("ResidualRecordCount", 0));
-        resume = question && dialogs().ask(*question);
+        resume = question && context().dialogs().ask(*question);
         wordprogress::write(wordprogress::afterResumeQuestion(shown, resume));
     }
     if (resume && !lessonload::restoreWordSession(m_cursor, wordprogress::SavedTable)) {
         resume = false; // nothing was saved after all (the file was replaced): the lesson loads afresh
     }
-    if (!resume) {
-        const lessonload::Loaded loaded = lessonload::loadLesson(
-            m_cursor, Library::Word, m_lesson.lesson, SessionTable::WordTemp, m_settings->randomOrder());
+    if (resume) {
+        showLoaded(shown, true);
+        return;
+    }
+    loadIntoSession(SessionTable::WordTemp, m_settings->randomOrder(), [this, shown](const lessonload::Loaded& loaded) {
         if (!loaded.problem.isEmpty()) {
-            dialogs().warn(loaded.problem);
+            context().dialogs().warn(loaded.problem);
         }
         m_browse->showPosition(1, loaded.rows);
-    }
+        showLoaded(shown, false);
+    });
+}
+
+void TWordFrame01::showLoaded(int shown, bool resumed) {
     m_total = m_cursor.recordCount();
     m_shownRowId = m_cursor.rowId();
-    page(shown)->showLoaded(resume);
+    page(shown)->showLoaded(resumed);
 }
 
 void TWordFrame01::closeFrame() {
@@ -201,11 +207,12 @@ void TWordFrame01::closeFrame() {
         return;
     }
     m_closed = true;
+    cancelLoad(); // a lesson still being read is not wanted any more
     const int rows = m_cursor.isOpen() ? m_cursor.recordCount() : 0;
     wordprogress::Keys keys = wordprogress::onLeaving(currentPage(), rows, m_cursor.recordNumber());
     if (keys.saveTable && !lessonload::saveWordSession(wordprogress::SavedTable)) {
         // Offering next time to continue with a table that was not saved would show other words.
-        dialogs().warn(QStringLiteral("未学完的单词没有保存（无法写入 data\\TempDB.dat），下次将重新开始。"));
+        context().dialogs().warn(QStringLiteral("未学完的单词没有保存（无法写入 data\\TempDB.dat），下次将重新开始。"));
         keys.finishProgress = 0;
         keys.saveTable = false;
     }
@@ -218,7 +225,7 @@ void TWordFrame01::closeFrame() {
     m_settings->lessonLabel()->hintTimer().stop();
     frameshell::setAutoPlaying(false);
     m_cursor.close();
-    recorder().discardRecording();
+    context().recorder().discardRecording();
 }
 
 void TWordFrame01::prepareForLessonChange() {

@@ -47,6 +47,7 @@ private:
     BrowseLoop* browseLoop() const override;
     void modeButtonPressed(int page);
     void loadLesson() override;
+    void showLoaded(int shown, bool resumed);
 
     ModeButtonBar* m_modes;
     WordBrowsePage* m_browse;

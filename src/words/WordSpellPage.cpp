@@ -95,7 +95,7 @@ void WordSpellPage::check() {
         return;
     }
     const bool right = isRight(m_entry->edit()->text(), row.text("HanZhi"), row.text("JiaMing"));
-    m_entry->showMark(right, QStringLiteral("SystemSet"));
+    m_entry->showMark(right, AnswerSoundSection::SystemSet);
     m_card->showAll();
 
     if (passend::endWithNewLessonIfLast(

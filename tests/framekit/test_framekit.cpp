@@ -24,9 +24,11 @@
 #include "storage/CourseSchema.h"
 #include "storage/DatabaseSet.h"
 #include "storage/SessionCursor.h"
+#include "storage/Statement.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -36,6 +38,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 class FramekitTest : public QObject {
     Q_OBJECT
@@ -56,23 +59,78 @@ class FramekitTest : public QObject {
         QVERIFY(menu.open(m_dir->filePath("data/m_Data.dat"), lb::OpenMode::ReadWriteCreate).ok());
         QVERIFY(lb::createCourseTables(menu, lb::CourseFile::MenuFile).ok());
         QVERIFY(lb::appendBook(menu, lb::Library::Word, "书", "b.dat").ok());
+        {
+            lb::Database book;
+            QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWriteCreate).ok());
+            QVERIFY(lb::createCourseTables(book, lb::CourseFile::WordBook).ok());
+        }
+        addLesson("课", kana);
+        lb::IniFile install(m_dir->filePath("data/Lingobird.ini"));
+        install.writeString("Cipher", "WordKey", "K1");
+    }
+
+    // One more lesson of the book makeBook made (each word meaning "意思").
+    void addLesson(const QString& lesson, const QStringList& kana) {
         lb::Database book;
-        QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWriteCreate).ok());
-        QVERIFY(lb::createCourseTables(book, lb::CourseFile::WordBook).ok());
+        QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
         const lb::TextCipher cipher("K1");
         lb::BookWriter writer(book, cipher);
         for (const QString& k : kana) {
             lb::WordEntry w;
             w.book = "书";
             w.unit = "单元";
-            w.lesson = "课";
+            w.lesson = lesson;
             w.jiaMing = k;
             w.ciYi = "意思";
             w.soundLb = k.toUtf8();
             QVERIFY(writer.addWord(w).ok());
         }
-        lb::IniFile install(m_dir->filePath("data/Lingobird.ini"));
-        install.writeString("Cipher", "WordKey", "K1");
+    }
+
+    static int rowsOf(const QString& table) {
+        lb::Statement count = lb::databases().memory().prepare("SELECT count(*) FROM " + table);
+        return count.next() ? int(count.integer(0)) : -1;
+    }
+
+    static int stagingTables() {
+        lb::Statement q = lb::databases().memory().prepare(
+            "SELECT count(*) FROM sqlite_master WHERE type='table' AND name LIKE '%\\_Load%' ESCAPE '\\'");
+        return q.next() ? int(q.integer(0)) : -1;
+    }
+
+    // Kana for a lesson of n words, one step's worth of rows and more.
+    static QStringList manyKana(int n) {
+        QStringList kana;
+        for (int i = 0; i < n; ++i) {
+            kana << QStringLiteral("か%1").arg(i);
+        }
+        return kana;
+    }
+
+    // The book with "课" of three words and "课二" of n, opened as the word library's.
+    void makeTwoLessons(int n) {
+        makeBook({"あ", "い", "う"});
+        addLesson("课二", manyKana(n));
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+    }
+
+    // Turns the event loop one turn at a time until `finished` holds (the worker reads meanwhile; no sleep),
+    // checking after each turn that the session table is the lesson before or the new one, whole.
+    // Returns the number of turns that ran while the rows were being written, or -1.
+    template <typename Finished>
+    static int turnUntil(const Finished& finished, int before, int after) {
+        int turns = 0;
+        QDeadlineTimer deadline(20000);
+        while (!finished() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            const int rows = rowsOf("WordTemp");
+            if (rows != before && !(finished() && rows == after)) {
+                qWarning("WordTemp held %d rows during the load (before %d, after %d)", rows, before, after);
+                return -1;
+            }
+            turns += stagingTables() > 0 ? 1 : 0;
+        }
+        return finished() ? turns : -1;
     }
 
 private Q_SLOTS:
@@ -292,6 +350,158 @@ private Q_SLOTS:
         QCOMPARE(loaded.rows, 0);
         QVERIFY(loaded.problem.contains("Lingobird.ini"));
         QVERIFY(cursor.isEmpty());
+    }
+
+    // A lesson read on a worker comes into the session table whole: while its rows are written (a few per
+    // turn of the event loop), the cursor and every reader of "MEMORY" see the lesson before, whole; then the
+    // cursor changes once, and no staging table is left.
+    void workerLoadHandsOverTheWholeTable() {
+        const int big = 3 * lb::lessonload::Loader::RowsPerStep + 5;
+        makeTwoLessons(big);
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        QSignalSpy changes(&cursor, &lb::SessionCursor::rowChanged);
+        QList<lb::lessonload::Loaded> done;
+        loader.load(lb::StudyFrame::Library::Word, "课二", lb::SessionTable::WordTemp, false, true,
+                    [&](const lb::lessonload::Loaded& l) {
+                        QCOMPARE(rowsOf("WordTemp"), big);
+                        done << l;
+                    });
+        QVERIFY(loader.isLoading());
+        QCOMPARE(rowsOf("WordTemp"), 3);
+        QCOMPARE(cursor.recordCount(), 3);
+        QCOMPARE(cursor.text("JiaMing"), QString("あ"));
+        const int writingTurns = turnUntil([&] { return !done.isEmpty(); }, 3, big);
+        lb::lessonload::setWorkerUnderManualClock(false);
+        // The turn that made the staging table, then three steps of rows; the fourth step's last rows and the
+        // swap end the load. After each of those turns the table held the lesson before, whole.
+        QCOMPARE(writingTurns, 4);
+        QVERIFY(!loader.isLoading());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0].rows, big);
+        QVERIFY(done[0].read);
+        QVERIFY(done[0].problem.isEmpty());
+        QCOMPARE(rowsOf("WordTemp"), big);
+        QCOMPARE(stagingTables(), 0);
+        QCOMPARE(cursor.recordNumber(), 1);
+        QCOMPARE(cursor.recordCount(), big);
+        QCOMPARE(cursor.text("JiaMing"), QString("か0"));
+        QCOMPARE(changes.size(), 1);
+        // The rows keep their study order and their automatic IDs run on from 1.
+        lb::Statement ids = lb::databases().memory().prepare("SELECT min(ID), max(ID), count(DISTINCT JiaMing) FROM WordTemp");
+        QVERIFY(ids.next());
+        QCOMPARE(ids.integer(0), 1);
+        QCOMPARE(ids.integer(1), big);
+        QCOMPARE(ids.integer(2), big);
+    }
+
+    // A lesson chosen (or the frame closed) while the rows of another are being written: those rows are
+    // dropped with their staging table and the table holds the lesson before until the new one is in.
+    void aChoiceDuringTheWritingDropsItsRows_data() {
+        QTest::addColumn<bool>("chooseAnother");
+        QTest::newRow("another lesson") << true;
+        QTest::newRow("the frame closes") << false;
+    }
+    void aChoiceDuringTheWritingDropsItsRows() {
+        QFETCH(bool, chooseAnother);
+        const int big = 3 * lb::lessonload::Loader::RowsPerStep;
+        makeTwoLessons(big);
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        QStringList done;
+        loader.load(lb::StudyFrame::Library::Word, "课二", lb::SessionTable::WordTemp, false, true,
+                    [&](const lb::lessonload::Loaded&) { done << "课二"; });
+        QDeadlineTimer deadline(20000);
+        while (stagingTables() == 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        QCOMPARE(stagingTables(), 1); // the first rows are written
+        QVERIFY(done.isEmpty());
+        if (chooseAnother) {
+            loader.load(lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false, true,
+                        [&](const lb::lessonload::Loaded&) { done << "课"; });
+        } else {
+            loader.cancel();
+        }
+        QCOMPARE(stagingTables(), 0);
+        QCOMPARE(rowsOf("WordTemp"), 3);
+        loader.waitForLoad();
+        lb::lessonload::setWorkerUnderManualClock(false);
+        QCOMPARE(done, chooseAnother ? QStringList{"课"} : QStringList{});
+        QCOMPARE(rowsOf("WordTemp"), 3);
+        QCOMPARE(stagingTables(), 0);
+        QCOMPARE(cursor.text("JiaMing"), QString("あ"));
+    }
+
+    // A lesson chosen while another is still being read wins, whichever read ends first.
+    void theSecondChoiceWins_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("firstWord");
+        QTest::newRow("课 then 课二") << "课" << "课二" << "か";
+        QTest::newRow("课二 then 课") << "课二" << "课" << "あ";
+    }
+    void theSecondChoiceWins() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, firstWord);
+        makeBook({"あ", "い", "う"});
+        addLesson("课二", {"か", "き"});
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        QStringList done;
+        for (const QString& lesson : {first, second}) {
+            loader.load(lb::StudyFrame::Library::Word, lesson, lb::SessionTable::WordTemp, false, true,
+                        [&done, lesson](const lb::lessonload::Loaded&) { done << lesson; });
+        }
+        loader.waitForLoad();
+        lb::lessonload::setWorkerUnderManualClock(false);
+        QCOMPARE(done, QStringList{second});
+        QCOMPARE(cursor.text("JiaMing"), firstWord);
+        QCOMPARE(rowsOf("WordTemp"), second == "课" ? 3 : 2);
+    }
+
+    // A lesson that cannot be read is told; the lesson before stays usable when the caller loaded one.
+    void aFailedLoadKeepsThePreviousLesson_data() {
+        QTest::addColumn<bool>("keepPrevious");
+        QTest::newRow("keep the lesson before") << true;
+        QTest::newRow("nothing to keep") << false;
+    }
+    void aFailedLoadKeepsThePreviousLesson() {
+        QFETCH(bool, keepPrevious);
+        makeBook({"あ", "い", "う"});
+        QVERIFY(lb::OpenBookDatabase(lb::StudyFrame::Library::Word, "书"));
+        lb::SessionCursor cursor(lb::databases().memory());
+        lb::lessonload::loadLesson(cursor, lb::StudyFrame::Library::Word, "课", lb::SessionTable::WordTemp, false);
+        {
+            lb::Database book;
+            QVERIFY(book.open(m_dir->filePath("data/b.dat"), lb::OpenMode::ReadWrite).ok());
+            QVERIFY(book.exec("DROP TABLE TB_Word").ok());
+        }
+        lb::lessonload::setWorkerUnderManualClock(true);
+        lb::lessonload::Loader loader(cursor);
+        std::optional<lb::lessonload::Loaded> done;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^lesson \"课二\" could not be read: .+"));
+        loader.load(lb::StudyFrame::Library::Word, "课二", lb::SessionTable::WordTemp, false, keepPrevious,
+                    [&](const lb::lessonload::Loaded& l) { done = l; });
+        loader.waitForLoad();
+        lb::lessonload::setWorkerUnderManualClock(false);
+        QVERIFY(done);
+        QCOMPARE(done->problem, QString("课程“课二”无法读取，课程文件可能已经损坏，请重新安装『灵鸟日语』软件。"));
+        QCOMPARE(done->kept, keepPrevious);
+        QCOMPARE(done->rows, keepPrevious ? 3 : 0);
+        QVERIFY(cursor.isOpen());
+        QCOMPARE(cursor.recordCount(), keepPrevious ? 3 : 0);
+        if (keepPrevious) {
+            QCOMPARE(cursor.recordNumber(), 1);
+            QCOMPARE(cursor.text("JiaMing"), QString("あ"));
+        }
     }
 
     // A lesson the storage cannot read is told in the program's language; the storage's own (English) words

@@ -303,7 +303,7 @@ private Q_SLOTS:
         file.write("RIFF");
         file.close();
         writeSettings("System", settings);
-        QCOMPARE(lb::effects::playAnswer(right), !expected.isEmpty());
+        QCOMPARE(lb::playAnswerSound(right, lb::AnswerSoundSection::System), !expected.isEmpty());
         QCOMPARE(m_player->log(), expected);
     }
 

@@ -56,11 +56,11 @@ void AnswerEntry::clear() {
     m_edit->clear();
 }
 
-void AnswerEntry::showMark(bool right, const QString& soundSection) {
+void AnswerEntry::showMark(bool right, AnswerSoundSection soundSection) {
     m_lastAnswer = right ? 1 : 0;
     m_result->setPixmap(right ? pictures::right(ResultSize) : pictures::wrong(ResultSize));
     m_result->setToolTip(right ? QStringLiteral("正确") : QStringLiteral("错误"));
-    effects::playAnswer(right, soundSection);
+    playAnswerSound(right, soundSection);
 }
 
 void AnswerEntry::startFollowUp() {

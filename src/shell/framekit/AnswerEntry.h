@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "study/StudySettings.h"
 
 #include <QObject>
 #include <QString>
@@ -40,7 +41,7 @@ public:
     void clear();
     // Shows the mark with its tooltip and plays its sound ("Sound_TS" of `soundSection`); the answer is
     // kept as the last one.
-    void showMark(bool right, const QString& soundSection);
+    void showMark(bool right, AnswerSoundSection soundSection);
     // 1 right, 0 wrong (-1 before the first answer).
     int lastAnswer() const { return m_lastAnswer; }
     // Starts the wait after the last answer: RightFollowUpMs or WrongFollowUpMs.

@@ -18,7 +18,7 @@ namespace lb {
 LessonFrame::LessonFrame(const QString& componentName, StudyContext& context, Library library, int loadDelayMs,
                          QWidget* parent)
     : StudyFrame(componentName, context, parent), m_cursor(context.databases().memory()), m_timer1(loadDelayMs, this),
-      m_library(library) {
+      m_library(library), m_loader(std::make_unique<lessonload::Loader>(m_cursor)) {
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&m_timer1, &Timer::timeout, this, &LessonFrame::loadLesson);
 }
@@ -109,6 +109,28 @@ void LessonFrame::readStoredLesson(const StoredLesson& defaults) {
 
 void LessonFrame::showLessonHintAfter(int afterMs) {
     m_settings->lessonLabel()->showHintAfter(afterMs);
+}
+
+void LessonFrame::loadIntoSession(SessionTable table, bool randomOrder,
+                                  std::function<void(const lessonload::Loaded&)> then) {
+    auto loading = std::make_shared<LoadingFlag::Scope>(m_loading); // until handed over or dropped
+    setCursor(Qt::BusyCursor);
+    m_loader->load(m_library, m_lesson.lesson, table, randomOrder, !m_loadedLesson.lesson.isEmpty(),
+                   [this, loading, then = std::move(then)](const lessonload::Loaded& loaded) {
+                       unsetCursor();
+                       if (loaded.kept) {
+                           m_lesson = m_loadedLesson;
+                           m_settings->lessonLabel()->setText(m_lesson.lesson);
+                       } else if (loaded.read) {
+                           m_loadedLesson = m_lesson;
+                       }
+                       then(loaded);
+                   });
+}
+
+void LessonFrame::cancelLoad() {
+    m_loader->cancel();
+    unsetCursor();
 }
 
 void LessonFrame::moveCurrentRowToEnd() {

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "shell/StudyFrame.h"
+#include "shell/framekit/LessonLoad.h"
 #include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/LoadingFlag.h"
 #include "storage/SessionCursor.h"
@@ -73,6 +74,16 @@ protected:
     // Timer1: loads the lesson.
     virtual void loadLesson() = 0;
 
+    // Loads m_lesson into `table` without holding the user-interface thread (lessonload::Loader): until
+    // `then` runs with the table in, the frame is loading (m_loading set, the busy cursor shown) and its
+    // cursor still shows the lesson before. A second load started meanwhile wins; the first one's `then`
+    // never runs. When the lesson cannot be read the frame goes back to the lesson it had (its name, the
+    // label), and `then` gets the problem to tell.
+    void loadIntoSession(SessionTable table, bool randomOrder, std::function<void(const lessonload::Loaded&)> then);
+    // Drops a load that runs (the frame closes).
+    void cancelLoad();
+    lessonload::Loader& lessonLoader() { return *m_loader; }
+
     // LessonStudy
     StudyContext& studyContext() const override { return context(); }
     const QString& settingsSection() const override;
@@ -99,6 +110,8 @@ protected:
 
 private:
     Library m_library;
+    Lesson m_loadedLesson; // the lesson the session table holds
+    std::unique_ptr<lessonload::Loader> m_loader; // after m_cursor: goes first
 };
 
 } // namespace lb

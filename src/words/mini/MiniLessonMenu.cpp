@@ -1,24 +1,17 @@
 #include "words/mini/MiniLessonMenu.h"
 
+#include "shell/CatalogueMenu.h"
 #include "storage/DatabaseSet.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
-#include <QThread>
 
 namespace lb {
 
-namespace {
-
-QString caption(int position, const QString& name) {
-    return QString::number(position + 1) + u'.' + name;
-}
-
-} // namespace
-
 MiniLessonMenu::MiniLessonMenu(QMenu& popup, std::function<StudyFrame::Lesson()> current, QObject* parent)
-    : QObject(parent), m_popup(popup), m_current(std::move(current)) {
+    : QObject(parent), m_popup(popup), m_current(std::move(current)),
+      m_loader(new CatalogueLoader(databases(), StudyFrame::Library::Word,
+                                   [this](MenuTree tree) { loaded(std::move(tree)); }, this)) {
     connect(&m_popup, &QMenu::aboutToHide, this, [this] {
         if (m_waiting) {
             // After the popup menu has closed (and a click in it has been handled).
@@ -27,41 +20,16 @@ MiniLessonMenu::MiniLessonMenu(QMenu& popup, std::function<StudyFrame::Lesson()>
     });
 }
 
-MiniLessonMenu::~MiniLessonMenu() {
-    if (m_worker != nullptr) {
-        m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
-    }
-}
+MiniLessonMenu::~MiniLessonMenu() = default;
 
 void MiniLessonMenu::rebuild() {
     m_wanted = true;
-    if (m_worker != nullptr) {
-        m_again = true;
-        return;
-    }
-    startWorker();
+    m_loader->load();
 }
 
-void MiniLessonMenu::startWorker() {
-    auto result = std::make_shared<MenuTree>();
-    DatabaseSet* set = &databases();
-    m_worker =
-        QThread::create([result, set] { *result = LessonMenus::readTree(*set, StudyFrame::Library::Word); });
-    connect(m_worker, &QThread::finished, this, [this, result] {
-        m_worker->deleteLater();
-        m_worker = nullptr;
-        workerFinished(std::move(*result));
-        if (m_again) {
-            m_again = false;
-            startWorker();
-        }
-    });
-    m_worker->start();
-}
+bool MiniLessonMenu::isBuilding() const { return m_loader->isLoading(); }
 
-void MiniLessonMenu::workerFinished(MenuTree tree) {
+void MiniLessonMenu::loaded(MenuTree tree) {
     if (!m_wanted) {
         return; // the window was closed meanwhile
     }
@@ -71,13 +39,7 @@ void MiniLessonMenu::workerFinished(MenuTree tree) {
     }
 }
 
-void MiniLessonMenu::waitForBuild() {
-    for (int round = 0; round < 4 && m_worker != nullptr; ++round) {
-        m_worker->wait();
-        QCoreApplication::sendPostedEvents(this);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-}
+void MiniLessonMenu::waitForBuild() { m_loader->waitForLoads(); }
 
 QAction* MiniLessonMenu::itemAtPosition() const {
     const QList<QAction*> actions = m_popup.actions();
@@ -124,70 +86,11 @@ void MiniLessonMenu::swapIn() {
 
 QMenu* MiniLessonMenu::makeMenu() {
     auto* menu = new QMenu(Caption, &m_popup);
-    const StudyFrame::Lesson current = m_current();
-    const std::shared_ptr<const MenuTree> tree = m_tree;
-    for (int b = 0; b < static_cast<int>(tree->books.size()); ++b) {
-        const MenuTree::Book& book = tree->books[b];
-        const bool ticked = book.name == current.book;
-        if (book.units.empty()) {
-            addItem(menu, b, book.name, ticked); // a book without units: nothing to open
-            continue;
-        }
-        auto* sub = new QMenu(caption(b, book.name), menu);
-        QAction* item = menu->addMenu(sub);
-        item->setData(book.name);
-        item->setCheckable(ticked);
-        item->setChecked(ticked);
-        // The deeper levels are made when they open: a large catalogue costs the learner nothing until then.
-        connect(sub, &QMenu::aboutToShow, this, [this, sub, tree, b] {
-            if (sub->isEmpty() && tree == m_tree) {
-                fillUnits(sub, b);
-            }
-        });
-    }
+    auto hooks = std::make_shared<CatalogueMenuHooks>();
+    hooks->current = [this]() -> std::optional<StudyFrame::Lesson> { return m_current(); };
+    hooks->chosen = [this](const LessonChoice& choice) { Q_EMIT lessonChosen(choice); };
+    fillCatalogueMenu(*menu, m_tree, std::move(hooks), this);
     return menu;
-}
-
-void MiniLessonMenu::fillUnits(QMenu* bookMenu, int bookIndex) {
-    const StudyFrame::Lesson current = m_current();
-    const auto& units = m_tree->books[bookIndex].units;
-    const std::shared_ptr<const MenuTree> tree = m_tree;
-    for (int u = 0; u < static_cast<int>(units.size()); ++u) {
-        const bool ticked = units[u].name == current.unit;
-        if (units[u].lessons.isEmpty()) {
-            addItem(bookMenu, u, units[u].name, ticked);
-            continue;
-        }
-        auto* sub = new QMenu(caption(u, units[u].name), bookMenu);
-        QAction* item = bookMenu->addMenu(sub);
-        item->setData(units[u].name);
-        item->setCheckable(ticked);
-        item->setChecked(ticked);
-        connect(sub, &QMenu::aboutToShow, this, [this, sub, tree, bookIndex, u] {
-            if (sub->isEmpty() && tree == m_tree) {
-                fillLessons(sub, bookIndex, u);
-            }
-        });
-    }
-}
-
-void MiniLessonMenu::fillLessons(QMenu* unitMenu, int bookIndex, int unitIndex) {
-    const StudyFrame::Lesson current = m_current();
-    const MenuTree::Book& book = m_tree->books[bookIndex];
-    const MenuTree::Unit& unit = book.units[unitIndex];
-    for (int l = 0; l < unit.lessons.size(); ++l) {
-        QAction* item = addItem(unitMenu, l, unit.lessons[l], unit.lessons[l] == current.lesson);
-        const Choice choice{bookIndex, book.name, unitIndex, unit.name, l, unit.lessons[l]};
-        connect(item, &QAction::triggered, this, [this, choice] { Q_EMIT lessonChosen(choice); });
-    }
-}
-
-QAction* MiniLessonMenu::addItem(QMenu* parent, int position, const QString& name, bool ticked) {
-    QAction* item = parent->addAction(caption(position, name));
-    item->setData(name);
-    item->setCheckable(ticked);
-    item->setChecked(ticked);
-    return item;
 }
 
 } // namespace lb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LessonMenus.h"
+#include "shell/CatalogueMenu.h"
 #include "shell/StudyFrame.h"
 #include "study/StudySettings.h"
 
@@ -13,15 +13,14 @@
 
 class QAction;
 class QMenu;
-class QThread;
 
 namespace lb {
 
 // "选择课程" of the mini word window: the window's own lesson menu (books, their units, the units'
 // lessons), ticked at the window's current lesson.
 //
-// A rebuild reads the word catalogue on the window's worker thread (LessonMenus::readTree, with
-// connections of its own) and ends. The menu itself is made on the user-interface thread from the finished
+// A rebuild reads the word catalogue on a worker thread (CatalogueLoader, with connections of its own)
+// and ends. The menu itself is made on the user-interface thread from the finished
 // catalogue, off to the side, and then swapped in at the fourth place of the popup menu in one step: the
 // learner sees the old menu or the new one, never one half made. While the popup menu is open the swap
 // waits until it closes. A rebuild asked for while one runs runs once more after it, so the ticks always
@@ -41,7 +40,7 @@ public:
 
     // Starts the builder (the window was shown, or a lesson was chosen).
     void rebuild();
-    bool isBuilding() const { return m_worker != nullptr; }
+    bool isBuilding() const;
     // Takes "选择课程" out of the popup menu; a rebuild still running is not put in any more.
     void remove();
     // The lesson menu in the popup menu now (nullptr before the first build and after remove()).
@@ -57,19 +56,14 @@ Q_SIGNALS:
     void built();
 
 private:
-    void startWorker();
-    void workerFinished(MenuTree tree);
+    void loaded(MenuTree tree);
     void swapIn();
     QMenu* makeMenu();
-    void fillUnits(QMenu* bookMenu, int bookIndex);
-    void fillLessons(QMenu* unitMenu, int bookIndex, int unitIndex);
-    QAction* addItem(QMenu* parent, int position, const QString& name, bool ticked);
     QAction* itemAtPosition() const;
 
     QMenu& m_popup;
     std::function<StudyFrame::Lesson()> m_current;
-    QThread* m_worker = nullptr;
-    bool m_again = false;
+    CatalogueLoader* m_loader;
     bool m_wanted = false;                  // false after remove(): a finished rebuild is dropped
     std::optional<MenuTree> m_waiting;      // built while the popup menu was open
     std::shared_ptr<const MenuTree> m_tree; // the catalogue the menu in place shows

@@ -69,6 +69,7 @@ TMiniForm::TMiniForm(MainWindow& main)
       m_routing(main.audioRouting()), m_strip(new QFrame(this)),
       m_handle(new QLabel(QStringLiteral("+"), m_strip)), m_word(new QLabel(m_strip)),
       m_meaning(new QLabel(m_strip)), m_popup(new MiniPopupMenu(this)), m_cursor(databases().memory()),
+      m_loader(std::make_unique<lessonload::Loader>(m_cursor)),
       m_loadTimer(0, this), m_hintTimer(HintDelayMs, this), m_foreignTimer(1, this), m_chineseTimer(1, this),
       m_nextTimer(1, this), m_loop(Section, *this, m_foreignTimer, m_chineseTimer, m_nextTimer, this) {
     setObjectName(QStringLiteral("MiniForm"));
@@ -283,8 +284,19 @@ void TMiniForm::loadLesson() {
         player().stop(channel::Study);
         player().release(channel::Study);
     }
-    const lessonload::Loaded loaded = lessonload::loadLesson(
-        m_cursor, StudyFrame::Library::Word, m_lesson.lesson, SessionTable::WordMiniTemp, m_randomOrder);
+    const bool keepPrevious = m_cursor.isOpen() && !m_loadedLesson.lesson.isEmpty();
+    setCursor(Qt::BusyCursor);
+    m_loader->load(StudyFrame::Library::Word, m_lesson.lesson, SessionTable::WordMiniTemp, m_randomOrder, keepPrevious,
+                   [this](const lessonload::Loaded& loaded) { showLoaded(loaded); });
+}
+
+void TMiniForm::showLoaded(const lessonload::Loaded& loaded) {
+    unsetCursor();
+    if (loaded.kept) {
+        m_lesson = m_loadedLesson; // the lesson before plays on
+    } else if (loaded.read) {
+        m_loadedLesson = m_lesson;
+    }
     if (!loaded.problem.isEmpty()) {
         dialogs().warn(loaded.problem);
     }
@@ -392,9 +404,12 @@ void TMiniForm::finishClosing() {
     BalloonHint::shared().hideHint();
     setAutoPlaying(false);
     m_loadTimer.stop();
+    m_loader->cancel();
+    unsetCursor();
     stopLoop();
     m_lessonMenu->remove();
     m_cursor.close();
+    m_loadedLesson = {};
 
     Shell& shell = m_main.shell();
     // The clip ends go back to the module behind (its own play loop), not to this closed window.

@@ -4,9 +4,12 @@
 #include "base/Clock.h"
 #include "shell/ModuleWindow.h"
 #include "shell/StudyFrame.h"
+#include "shell/framekit/LessonLoad.h"
 #include "storage/SessionCursor.h"
 
 #include <QPointer>
+
+#include <memory>
 
 class QLabel;
 class QFrame;
@@ -81,6 +84,7 @@ private:
     void wireMenu();
     void started();    // the window was shown
     void loadLesson(); // the load timer
+    void showLoaded(const lessonload::Loaded& loaded);
     void showRow();
     void clearLabels();
     void readLessonNames();
@@ -106,6 +110,7 @@ private:
     MiniPopupMenu* m_popup;
     MiniLessonMenu* m_lessonMenu;
     SessionCursor m_cursor;
+    std::unique_ptr<lessonload::Loader> m_loader; // after m_cursor: goes first
     Timer m_loadTimer;    // Timer1
     Timer m_hintTimer;    // Timer_Hint
     Timer m_foreignTimer; // AutoSpeakTimer01
@@ -114,6 +119,7 @@ private:
     PlayLoop m_loop;
 
     StudyFrame::Lesson m_lesson;
+    StudyFrame::Lesson m_loadedLesson; // the lesson the session table holds
     bool m_randomOrder = true;
     bool m_speakChinese = true;
     bool m_muted = false;

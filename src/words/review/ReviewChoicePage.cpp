@@ -1,6 +1,6 @@
 #include "words/review/ReviewChoicePage.h"
 
-#include "audio/SoundEffects.h"
+#include "study/StudySettings.h"
 #include "base/TextRoutines.h"
 #include "shell/framekit/Pictures.h"
 #include "shell/framekit/WordTexts.h"
@@ -292,7 +292,7 @@ void ReviewChoicePage::answer(int position) {
         m_queue.push_back(m_queue.front()); // after every word now queued
         m_queue.pop_front();
     }
-    effects::playAnswer(right, QStringLiteral("System"));
+    playAnswerSound(right, AnswerSoundSection::System);
     showDone();
     m_rightMark.start();
     if (m_queue.empty()) {

@@ -121,7 +121,7 @@ void ReviewDictationPage::check() {
     }
     const bool right =
         WordSpellPage::isRight(m_entry->edit()->text(), row.text("HanZhi"), row.text("JiaMing"));
-    m_entry->showMark(right, QStringLiteral("System"));
+    m_entry->showMark(right, AnswerSoundSection::System);
     m_card->showAll();
 
     if (passend::endWithNewLessonIfLast(

@@ -1,5 +1,7 @@
 #include "words/review/TWordFrame02.h"
 
+#include "shell/StudyContext.h"
+
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "shell/BookDatabase.h"
@@ -154,13 +156,13 @@ void TWordFrame02::modeButtonPressed(int pageIndex) {
     }
     panel.randomOrderBox()->setEnabled(true);
     if (pageIndex == Recall) {
-        settings().writeInteger(section(), QStringLiteral("UnfinishedWZ"), 1);
+        context().settings().writeInteger(section(), QStringLiteral("UnfinishedWZ"), 1);
     }
     page(pageIndex)->enter();
 
     QList<bool> done;
     for (int i = 1; i <= m_modes->count(); ++i) {
-        done << (settings().readInteger(section(), QStringLiteral("Learn_%1").arg(i), 0) != 0);
+        done << (context().settings().readInteger(section(), QStringLiteral("Learn_%1").arg(i), 0) != 0);
     }
     m_modes->showChosen(pageIndex, done);
     setModeLabel(m_modes->button(pageIndex)->text());
@@ -189,7 +191,7 @@ void TWordFrame02::loadLesson() {
     if (readKey("FinishProgress", 0) == 1) {
         const std::optional<QString> question =
             reviewprogress::resumeQuestion(shown, readKey("ResidualRecordCount", 0));
-        resume = question && dialogs().ask(*question);
+        resume = question && context().dialogs().ask(*question);
         reviewprogress::write(reviewprogress::afterResumeQuestion());
     }
     std::vector<int> questions;
@@ -203,23 +205,29 @@ void TWordFrame02::loadLesson() {
             questions = saved.value_or(std::vector<int>{});
         }
     }
-    if (!resume) {
-        const lessonload::Loaded loaded =
-            lessonload::loadLesson(m_cursor, Library::Word, m_lesson.lesson, SessionTable::WordTempReview,
-                                   m_settings->randomOrder());
-        if (!loaded.problem.isEmpty()) {
-            dialogs().warn(loaded.problem);
-        }
-        // Every row once, in the table's order (which is the study order already).
-        questions.resize(size_t(m_cursor.recordCount()));
-        std::iota(questions.begin(), questions.end(), 1);
+    if (resume) {
+        showLoaded(shown, std::move(questions), true);
+        return;
     }
+    loadIntoSession(SessionTable::WordTempReview, m_settings->randomOrder(),
+                    [this, shown](const lessonload::Loaded& loaded) {
+                        if (!loaded.problem.isEmpty()) {
+                            context().dialogs().warn(loaded.problem);
+                        }
+                        // Every row once, in the table's order (which is the study order already).
+                        std::vector<int> questions(size_t(m_cursor.recordCount()));
+                        std::iota(questions.begin(), questions.end(), 1);
+                        showLoaded(shown, std::move(questions), false);
+                    });
+}
+
+void TWordFrame02::showLoaded(int shown, std::vector<int> questions, bool resumed) {
     m_total = shown == Choice ? int(questions.size()) : m_cursor.recordCount();
     m_shownRowId = m_cursor.rowId();
     if (shown == Choice) {
         m_choice->setPass(questions);
     }
-    page(shown)->showLoaded(resume);
+    page(shown)->showLoaded(resumed);
 }
 
 void TWordFrame02::reloadLesson() {
@@ -231,6 +239,7 @@ void TWordFrame02::closeFrame() {
         return;
     }
     m_closed = true;
+    cancelLoad(); // a lesson still being read is not wanted any more
     const int shown = currentPage();
     const int rows = m_cursor.isOpen() ? m_cursor.recordCount() : 0;
     const std::vector<int> queue = m_choice->queue();
@@ -246,7 +255,7 @@ void TWordFrame02::closeFrame() {
         }
         if (!unwritten.isEmpty()) {
             // Offering next time to continue with words that were not saved would show other words.
-            dialogs().warn(
+            context().dialogs().warn(
                 QStringLiteral("未学完的单词没有保存（无法写入 %1），下次将重新开始。").arg(unwritten));
             keys.finishProgress = 0;
             keys.saveTable = false;

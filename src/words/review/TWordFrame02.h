@@ -47,6 +47,7 @@ private:
     WordPage* page(int index) const override;
     void modeButtonPressed(int page);
     void loadLesson() override;
+    void showLoaded(int shown, std::vector<int> questions, bool resumed);
     // The saved listen-and-choose queue, when it can be read and fits the restored table.
     std::optional<std::vector<int>> savedQueue() const;
     void clearPages();
