@@ -1,10 +1,11 @@
 #include "sentences/SentenceBrowsePage.h"
 
 #include "audio/Player.h"
-#include "shell/framekit/LessonStudy.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/BrowseButtons.h"
 #include "shell/framekit/BrowseLayout.h"
 #include "shell/framekit/BrowseLoop.h"
+#include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/SessionGrid.h"
 #include "storage/SessionCursor.h"
 #include "ui/Fonts.h"
@@ -43,8 +44,9 @@ SentenceBrowsePage::SentenceBrowsePage(LessonStudy& study, LoopSettingsPanel& se
       m_translation(displayLabel(QStringLiteral("TranslationLabel"), Fonts::chinese(15), m_translationPanel)),
       m_position(new QLabel(this)), m_buttons(new BrowseButtons(this)),
       m_grid(new SessionGrid(study.cursor(), QStringLiteral("DBGridEh1"), this)),
-      m_loop(new BrowseLoop(study.settingsSection(),
-                            {study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
+      m_loop(new BrowseLoop(
+          study.settingsSection(),
+          {study.studyContext(), study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
     setObjectName(QStringLiteral("BrowsePage"));
 
     m_sentencePanel->setObjectName(QStringLiteral("SentencePanel"));
@@ -113,12 +115,13 @@ void SentenceBrowsePage::rowChanged() {
 }
 
 void SentenceBrowsePage::stopClipStillPlaying() {
-    if (!player().playing(channel::Study)) {
+    Player& player = m_study.studyContext().player();
+    if (!player.playing(channel::Study)) {
         return;
     }
     m_skipNextFinish = true;
-    player().stop(channel::Study);
-    player().release(channel::Study);
+    player.stop(channel::Study);
+    player.release(channel::Study);
 }
 
 void SentenceBrowsePage::playbackFinished() {

@@ -1,10 +1,11 @@
 #include "sentences/SentenceInputPage.h"
 
-#include "base/Settings.h"
+#include "base/IniFile.h"
 #include "base/TextRoutines.h"
-#include "shell/framekit/LessonStudy.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/CardLabel.h"
 #include "shell/framekit/ClipSpeaker.h"
+#include "shell/framekit/LessonStudy.h"
 #include "shell/framekit/PassEnd.h"
 #include "storage/SessionCursor.h"
 #include "ui/Fonts.h"
@@ -101,7 +102,8 @@ void SentenceInputPage::halt() {
 }
 
 void SentenceInputPage::enter() {
-    setMode(std::clamp(settings().readInteger(m_study.settingsSection(), ModeKey, 1), 1, 3));
+    setMode(std::clamp(m_study.studyContext().settings().readInteger(m_study.settingsSection(), ModeKey, 1),
+                       1, 3));
 }
 
 void SentenceInputPage::setMode(int mode) {
@@ -116,7 +118,7 @@ void SentenceInputPage::chooseMode(int mode) {
     setMode(mode);
     fillLabels();
     applyMode();
-    settings().writeInteger(m_study.settingsSection(), ModeKey, mode);
+    m_study.studyContext().settings().writeInteger(m_study.settingsSection(), ModeKey, mode);
     if (isVisible()) {
         m_entry->edit()->setFocus();
     }

@@ -73,7 +73,7 @@ void TTextFrame01::Start() {
 
         readStoredLesson({QStringLiteral("常用日语"), QStringLiteral("常用日语1"), QStringLiteral("道歉与应答")});
         m_settings->lessonLabel()->setText(m_lesson.lesson);
-        OpenBookDatabase(Library::Sentence, m_lesson.book);
+        OpenBookDatabase(context().databases(), Library::Sentence, m_lesson.book);
 
         m_settings->speedSlider()->startAtSharedTempo();
         m_settings->readCounts(3, 0, 1);

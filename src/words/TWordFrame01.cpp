@@ -1,8 +1,9 @@
 #include "words/TWordFrame01.h"
 
 #include "audio/Recorder.h"
-#include "base/Settings.h"
+#include "base/IniFile.h"
 #include "shell/BookDatabase.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/FrameFonts.h"
 #include "shell/framekit/FrameShell.h"
@@ -11,7 +12,6 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/ModeButtonBar.h"
 #include "shell/framekit/SpeedSlider.h"
-#include "shell/StudyContext.h"
 #include "study/StudySettings.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
@@ -36,8 +36,8 @@ const QString& section() {
     return wordprogress::Section;
 }
 
-int readKey(const char* key, int fallback) {
-    return settings().readInteger(section(), QString::fromLatin1(key), fallback);
+int readKey(const IniFile& ini, const char* key, int fallback) {
+    return ini.readInteger(section(), QString::fromLatin1(key), fallback);
 }
 
 } // namespace
@@ -97,7 +97,7 @@ void TWordFrame01::Start() {
 
         readStoredLesson({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
                           QStringLiteral("大学日语第1册第1课")});
-        OpenBookDatabase(Library::Word, m_lesson.book);
+        OpenBookDatabase(context().databases(), Library::Word, m_lesson.book);
 
         m_settings->readCounts(1, 1, 2);
         m_settings->readSwitches(true);
@@ -105,8 +105,8 @@ void TWordFrame01::Start() {
         m_settings->speakChineseBox()->setEnabled(true);
         m_settings->lessonLabel()->setText(m_lesson.lesson);
 
-        const bool unfinished = readKey("FinishProgress", 0) == 1;
-        const int mode = unfinished ? std::clamp(readKey("UnfinishedWZ", 1), 1, 4) : 1;
+        const bool unfinished = readKey(context().settings(), "FinishProgress", 0) == 1;
+        const int mode = unfinished ? std::clamp(readKey(context().settings(), "UnfinishedWZ", 1), 1, 4) : 1;
         pressModeButton(mode - 1);
     }
     m_settings->lessonLabel()->armStartHint();
@@ -174,11 +174,11 @@ void TWordFrame01::loadLesson() {
     const int shown = currentPage();
 
     bool resume = false;
-    if (shown != Browse && readKey("FinishProgress", 0) == 1) {
+    if (shown != Browse && readKey(context().settings(), "FinishProgress", 0) == 1) {
         const std::optional<QString> question =
-            wordprogress::resumeQuestion(shown, readKey("ResidualRecordCount", 0));
+            wordprogress::resumeQuestion(shown, readKey(context().settings(), "ResidualRecordCount", 0));
         resume = question && context().dialogs().ask(*question);
-        wordprogress::write(wordprogress::afterResumeQuestion(shown, resume));
+        wordprogress::write(context().settings(), wordprogress::afterResumeQuestion(shown, resume));
     }
     if (resume && !lessonload::restoreWordSession(m_cursor, wordprogress::SavedTable)) {
         resume = false; // nothing was saved after all (the file was replaced): the lesson loads afresh
@@ -216,7 +216,7 @@ void TWordFrame01::closeFrame() {
         keys.finishProgress = 0;
         keys.saveTable = false;
     }
-    wordprogress::write(keys);
+    wordprogress::write(context().settings(), keys);
     m_timer1.stop();
     m_browse->halt();
     for (int i = Browse; i <= Spell; ++i) {

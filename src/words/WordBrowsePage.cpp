@@ -27,8 +27,9 @@ WordBrowsePage::WordBrowsePage(LessonStudy& study, LoopSettingsPanel& settings, 
       m_word(new QLabel(m_wordPanel)), m_meaning(new QLabel(m_meaningPanel)), m_position(new QLabel(this)),
       m_buttons(new BrowseButtons(this)), m_saveWord(new QPushButton(QStringLiteral("存到用户词库"))),
       m_grid(new SessionGrid(study.cursor(), QStringLiteral("DBGridEh1"), this)),
-      m_loop(new BrowseLoop(wordprogress::Section,
-                            {study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
+      m_loop(new BrowseLoop(
+          wordprogress::Section,
+          {study.studyContext(), study.cursor(), *m_buttons, settings, study.speaker(), m_grid}, this)) {
     setObjectName(QStringLiteral("BrowsePage"));
 
     m_wordPanel->setObjectName(QStringLiteral("WordPanel"));

@@ -3,7 +3,7 @@
 #include "audio/Recorder.h"
 #include "audio/widgets/RecordingPanel.h"
 #include "audio/widgets/SpectrumView.h"
-#include "base/Settings.h"
+#include "base/IniFile.h"
 #include "shell/Skin.h"
 #include "shell/StudyContext.h"
 #include "shell/framekit/ClipSpeaker.h"
@@ -170,7 +170,8 @@ void WordFollowPage::showRow() {
 }
 
 void WordFollowPage::showNeighbours() {
-    if (!settings().readBool(wordprogress::Section, QStringLiteral("GD_YX_WX_Disp"), true)) {
+    if (!m_study.studyContext().settings().readBool(wordprogress::Section, QStringLiteral("GD_YX_WX_Disp"),
+                                                    true)) {
         return;
     }
     // A one-word lesson has neither neighbour: both labels stay empty.
@@ -191,7 +192,8 @@ void WordFollowPage::showPositionAndButtons() {
 void WordFollowPage::showLoaded(bool resumed) {
     m_study.setModeLabel(QStringLiteral("跟读记忆"));
     if (resumed) {
-        const int row = settings().readInteger(wordprogress::Section, QStringLiteral("RecordWZ"), 1);
+        const int row = m_study.studyContext().settings().readInteger(wordprogress::Section,
+                                                                      QStringLiteral("RecordWZ"), 1);
         m_study.cursor().moveTo(std::clamp(row, 1, std::max(1, m_study.cursor().recordCount())));
     }
     rebuildDisplayList();
@@ -203,7 +205,7 @@ void WordFollowPage::showLoaded(bool resumed) {
 
 void WordFollowPage::rowChanged() {
     clearDisplay();
-    recorder().discardRecording(); // the recording belonged to the word before
+    m_study.studyContext().recorder().discardRecording(); // the recording belonged to the word before
     showRow();
     showPositionAndButtons();
     showNeighbours();

@@ -1,6 +1,6 @@
 #include "words/WordProgress.h"
 
-#include "base/Settings.h"
+#include "base/IniFile.h"
 
 namespace lb::wordprogress {
 
@@ -27,8 +27,7 @@ Keys onLeaving(int page, int rowsLeft, int currentRow) {
     return keys;
 }
 
-void write(const Keys& keys, const QString& section) {
-    IniFile& ini = settings();
+void write(IniFile& ini, const Keys& keys, const QString& section) {
     if (keys.unfinishedMode) {
         ini.writeInteger(section, QStringLiteral("UnfinishedWZ"), *keys.unfinishedMode);
     }

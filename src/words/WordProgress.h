@@ -6,6 +6,8 @@
 
 namespace lb {
 
+class IniFile;
+
 // The progress keys of the word first-memorisation frame (section "WordSteno"): what leaving a page
 // stores, and the question a start asks before continuing an unfinished mode. Together they make the
 // modes a cycle: a mode left with words remaining reopens at the next start and offers to continue with
@@ -28,7 +30,7 @@ struct Keys {
 // `currentRow`.
 Keys onLeaving(int page, int rowsLeft, int currentRow);
 // Writes the keys that are set into the section (the word review frame keeps the same keys in its own).
-void write(const Keys& keys, const QString& section = Section);
+void write(IniFile& ini, const Keys& keys, const QString& section = Section);
 
 // "上次有 " n " 个单词未学完，是否要继续学完吗？"
 QString wordsLeftQuestion(int wordsLeft);

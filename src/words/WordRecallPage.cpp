@@ -1,6 +1,7 @@
 #include "words/WordRecallPage.h"
 
-#include "base/Settings.h"
+#include "base/IniFile.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/PassEnd.h"
 #include "storage/SessionCursor.h"
@@ -76,7 +77,8 @@ void WordRecallPage::clearDisplay() {
 
 void WordRecallPage::enter() {
     m_prompt->setText(JudgePrompt + QString::number(CountdownSeconds));
-    const int mode = settings().readInteger(wordprogress::Section, QStringLiteral("ZC_Learn_Mode"), 1);
+    const int mode = m_study.studyContext().settings().readInteger(wordprogress::Section,
+                                                                   QStringLiteral("ZC_Learn_Mode"), 1);
     setMode(std::clamp(mode, 1, 3), false);
 }
 
@@ -85,7 +87,8 @@ void WordRecallPage::setMode(int mode, bool store) {
     m_card->checkMode(mode);
     m_card->applyMode(mode);
     if (store) {
-        settings().writeInteger(wordprogress::Section, QStringLiteral("ZC_Learn_Mode"), mode);
+        m_study.studyContext().settings().writeInteger(wordprogress::Section, QStringLiteral("ZC_Learn_Mode"),
+                                                       mode);
     }
 }
 

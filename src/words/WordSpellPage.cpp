@@ -1,6 +1,7 @@
 #include "words/WordSpellPage.h"
 
-#include "base/Settings.h"
+#include "base/IniFile.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/PassEnd.h"
 #include "storage/SessionCursor.h"
@@ -51,7 +52,8 @@ void WordSpellPage::clearDisplay() {
 }
 
 void WordSpellPage::enter() {
-    const int mode = settings().readInteger(wordprogress::Section, QStringLiteral("PX_Learn_Mode"), 1);
+    const int mode = m_study.studyContext().settings().readInteger(wordprogress::Section,
+                                                                   QStringLiteral("PX_Learn_Mode"), 1);
     setMode(std::clamp(mode, 1, 3), false);
 }
 
@@ -60,7 +62,8 @@ void WordSpellPage::setMode(int mode, bool store) {
     m_card->checkMode(mode);
     m_card->applyMode(mode);
     if (store) {
-        settings().writeInteger(wordprogress::Section, QStringLiteral("PX_Learn_Mode"), mode);
+        m_study.studyContext().settings().writeInteger(wordprogress::Section, QStringLiteral("PX_Learn_Mode"),
+                                                       mode);
     }
 }
 

@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, stored);
         lb::LoadingFlag loading;
-        lb::LoopSettingsPanel panel("Sentence", lb::StudyFrame::Library::Sentence, loading);
+        lb::LoopSettingsPanel panel(*m_ini, "Sentence", lb::StudyFrame::Library::Sentence, loading);
         QSignalSpy reorder(&panel, &lb::LoopSettingsPanel::randomOrderChanged);
         {
             lb::LoadingFlag::Scope scope(loading);
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QFETCH(int, interval);
         QFETCH(QList<int>, shown);
         lb::LoadingFlag loading;
-        lb::LoopSettingsPanel panel("WordSteno", lb::StudyFrame::Library::Word, loading);
+        lb::LoopSettingsPanel panel(*m_ini, "WordSteno", lb::StudyFrame::Library::Word, loading);
         lb::LoadingFlag::Scope scope(loading);
         panel.readCounts(foreign, chinese, interval);
         QCOMPARE(QList<int>({panel.foreignCountBox()->value(), panel.chineseCountBox()->value(),

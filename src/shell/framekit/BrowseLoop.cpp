@@ -1,14 +1,14 @@
 #include "shell/framekit/BrowseLoop.h"
 
-#include "study/ItemClip.h"
 #include "audio/Player.h"
-#include "base/Settings.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/BrowseButtons.h"
 #include "shell/framekit/ClipSpeaker.h"
 #include "shell/framekit/FrameShell.h"
 #include "shell/framekit/LoopSettingsPanel.h"
 #include "shell/framekit/SpeedSlider.h"
 #include "storage/SessionCursor.h"
+#include "study/ItemClip.h"
 #include "study/StudySettings.h"
 
 #include <QPushButton>
@@ -17,7 +17,7 @@
 namespace lb {
 
 BrowseLoop::BrowseLoop(const QString& section, const Parts& parts, QWidget* page)
-    : QObject(page), m_page(page), m_cursor(parts.cursor), m_buttons(parts.buttons),
+    : QObject(page), m_page(page), m_context(parts.context), m_cursor(parts.cursor), m_buttons(parts.buttons),
       m_settings(parts.settings), m_speaker(parts.speaker), m_focusTarget(parts.focusTarget),
       m_foreignTimer(1, this), m_chineseTimer(1, this), m_nextTimer(1, this),
       m_loop(section, *this, m_foreignTimer, m_chineseTimer, m_nextTimer, this) {
@@ -86,8 +86,8 @@ void BrowseLoop::stop() {
     frameshell::setAutoPlaying(false);
     // A step still pending from this run must not start a second chain when Play is pressed again.
     stopLoopTimers();
-    player().stop(channel::Study);
-    player().release(channel::Study);
+    m_context.player().stop(channel::Study);
+    m_context.player().release(channel::Study);
     frameshell::setFullScreenMenuPlaying(m_page, false);
     focusAfterAction();
 }
@@ -165,7 +165,7 @@ void BrowseLoop::moveToNextItem() {
         return;
     }
     // At the end of the list "LoopSpeak" decides, read as false when the file has no such key.
-    if (LoopKeys(settings(), m_loop.section()).loopAtEnd()) {
+    if (LoopKeys(m_context.settings(), m_loop.section()).loopAtEnd()) {
         m_cursor.first();
     } else {
         m_buttons.stop()->click();

@@ -14,6 +14,7 @@ class BrowseButtons;
 class ClipSpeaker;
 class LoopSettingsPanel;
 class SessionCursor;
+class StudyContext;
 
 // The browse page of a frame with an automatic play loop (word first memorisation, sentence reading),
 // written once: its buttons ("播 放", "停 止", "上一个", "下一个"), the loop with its three timers
@@ -27,6 +28,7 @@ public:
     static constexpr int SpeakDelayMs = 500; // after a manual move, the item plays once
 
     struct Parts {
+        StudyContext& context; // the frame's: its settings file and player
         SessionCursor& cursor;
         BrowseButtons& buttons;
         LoopSettingsPanel& settings; // disabled while the loop runs; its mute box and speed slider
@@ -85,6 +87,7 @@ private:
     void stopLoopTimers();
 
     QWidget* m_page;
+    StudyContext& m_context;
     SessionCursor& m_cursor;
     BrowseButtons& m_buttons;
     LoopSettingsPanel& m_settings;

@@ -1,6 +1,6 @@
 #include "shell/framekit/LoopSettingsPanel.h"
 
-#include "base/Settings.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/LessonLabel.h"
 #include "shell/framekit/SettingBoxes.h"
 #include "shell/framekit/SpeedSlider.h"
@@ -18,8 +18,12 @@
 namespace lb {
 
 LoopSettingsPanel::LoopSettingsPanel(QString section, StudyFrame::Library library, const LoadingFlag& loading,
-                                     QWidget* parent)
-    : QWidget(parent), m_section(std::move(section)), m_loading(loading),
+                                     StudyFrame* frame)
+    : LoopSettingsPanel(frame->context().settings(), std::move(section), library, loading, frame) {}
+
+LoopSettingsPanel::LoopSettingsPanel(IniFile& settings, QString section, StudyFrame::Library library,
+                                     const LoadingFlag& loading, QWidget* parent)
+    : QWidget(parent), m_ini(settings), m_section(std::move(section)), m_loading(loading),
       m_lessonLabel(new LessonLabel(library, this)), m_speed(new SpeedSlider(loading, this)),
       m_foreignCountLabel(new QLabel(ForeignCountCaption, this)),
       m_foreignCount(numberBox("sSpinEdit1", 99, this)), m_chineseCount(numberBox("sSpinEdit2", 99, this)),
@@ -88,7 +92,7 @@ void LoopSettingsPanel::relabelForeignCount(const QString& caption) const {
 }
 
 LoopKeys LoopSettingsPanel::keys() const {
-    return {settings(), m_section};
+    return {m_ini, m_section};
 }
 
 void LoopSettingsPanel::readCounts(int foreignDefault, int chineseDefault, int intervalDefault) {

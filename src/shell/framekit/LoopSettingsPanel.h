@@ -12,6 +12,7 @@ class QSpinBox;
 
 namespace lb {
 
+class IniFile;
 class LessonLabel;
 class LoopKeys;
 class SpeedSlider;
@@ -28,8 +29,12 @@ public:
     static inline const QString ForeignCountCaption = QStringLiteral("外语发音次数:");
     static inline const QString JapaneseCountCaption = QStringLiteral("日语发音次数:");
 
+    // The keys go to `settings`, section `section`.
+    LoopSettingsPanel(IniFile& settings, QString section, StudyFrame::Library library,
+                      const LoadingFlag& loading, QWidget* parent = nullptr);
+    // A frame's panel (its child): the keys go to the settings of the frame's study context.
     LoopSettingsPanel(QString section, StudyFrame::Library library, const LoadingFlag& loading,
-                      QWidget* parent = nullptr);
+                      StudyFrame* frame);
 
     const QString& section() const { return m_section; }
     LessonLabel* lessonLabel() const { return m_lessonLabel; }
@@ -77,6 +82,7 @@ private:
     void countChanged(QSpinBox* box, void (LoopKeys::*store)(int) const, int& mirror);
     void switchChanged(QCheckBox* box, void (LoopKeys::*store)(bool) const, bool& mirror);
 
+    IniFile& m_ini; // the frame's settings file
     QString m_section;
     const LoadingFlag& m_loading;
     LessonLabel* m_lessonLabel;

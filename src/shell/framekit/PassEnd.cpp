@@ -1,5 +1,6 @@
 #include "shell/framekit/PassEnd.h"
 
+#include "shell/StudyContext.h"
 #include "shell/framekit/LessonStudy.h"
 #include "storage/SessionCursor.h"
 #include "ui/Dialogs.h"
@@ -15,13 +16,13 @@ QString newLessonQuestion(const QString& passName) {
 
 } // namespace
 
-bool ask(const QString& lessonName, const QString& text) {
-    return dialogs().message(QStringLiteral("提示"), lessonName + u'\n' + text, Dialogs::Icon::Information,
-                             Dialogs::Buttons::OkCancel) == Dialogs::Answer::Ok;
+bool ask(Dialogs& dialogs, const QString& lessonName, const QString& text) {
+    return dialogs.message(QStringLiteral("提示"), lessonName + u'\n' + text, Dialogs::Icon::Information,
+                           Dialogs::Buttons::OkCancel) == Dialogs::Answer::Ok;
 }
 
-bool askForNewLesson(const QString& lessonName, const QString& passName) {
-    return ask(lessonName, newLessonQuestion(passName));
+bool askForNewLesson(Dialogs& dialogs, const QString& lessonName, const QString& passName) {
+    return ask(dialogs, lessonName, newLessonQuestion(passName));
 }
 
 bool endIfLast(LessonStudy& study, const std::function<void()>& showComplete, const QString& question,
@@ -30,7 +31,7 @@ bool endIfLast(LessonStudy& study, const std::function<void()>& showComplete, co
         return false;
     }
     showComplete();
-    if (ask(study.lessonName(), question)) {
+    if (ask(study.studyContext().dialogs(), study.lessonName(), question)) {
         onOk();
     } else {
         study.reloadLesson();

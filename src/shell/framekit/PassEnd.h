@@ -6,6 +6,7 @@
 
 namespace lb {
 
+class Dialogs;
 class LessonStudy;
 
 // The end of a pass of an exercise page, written once: the message a study page shows when the last item
@@ -13,10 +14,10 @@ class LessonStudy;
 namespace passend {
 
 // The lesson's name above `text`, with "确定" and "取消"; true when the learner chose "确定".
-bool ask(const QString& lessonName, const QString& text);
+bool ask(Dialogs& dialogs, const QString& lessonName, const QString& text);
 // "在<passName>中已经学习完，点击“确定”选择新的课程进行学习，点击“取消”则重新开始逐词记忆学习。": true
 // when the learner chose a new lesson, false when the pass starts again.
-bool askForNewLesson(const QString& lessonName, const QString& passName);
+bool askForNewLesson(Dialogs& dialogs, const QString& lessonName, const QString& passName);
 
 // The step after an answer that a page checks one item at a time. While items are left (the table holds two
 // or more) it returns false and the page goes on. At the last item the page shows its counters complete

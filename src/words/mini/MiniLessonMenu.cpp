@@ -8,10 +8,11 @@
 
 namespace lb {
 
-MiniLessonMenu::MiniLessonMenu(QMenu& popup, std::function<StudyFrame::Lesson()> current, QObject* parent)
+MiniLessonMenu::MiniLessonMenu(const DatabaseSet& databases, QMenu& popup,
+                               std::function<StudyFrame::Lesson()> current, QObject* parent)
     : QObject(parent), m_popup(popup), m_current(std::move(current)),
-      m_loader(new CatalogueLoader(databases(), StudyFrame::Library::Word,
-                                   [this](MenuTree tree) { loaded(std::move(tree)); }, this)) {
+      m_loader(new CatalogueLoader(
+          databases, StudyFrame::Library::Word, [this](MenuTree tree) { loaded(std::move(tree)); }, this)) {
     connect(&m_popup, &QMenu::aboutToHide, this, [this] {
         if (m_waiting) {
             // After the popup menu has closed (and a click in it has been handled).

@@ -34,8 +34,9 @@ public:
     // A lesson item's names and positions, as the six lesson keys store them.
     using Choice = LessonChoice;
 
-    // `current` gives the lesson the window plays, for the ticks.
-    MiniLessonMenu(QMenu& popup, std::function<StudyFrame::Lesson()> current, QObject* parent = nullptr);
+    // `databases` holds the word catalogue; `current` gives the lesson the window plays, for the ticks.
+    MiniLessonMenu(const DatabaseSet& databases, QMenu& popup, std::function<StudyFrame::Lesson()> current,
+                   QObject* parent = nullptr);
     ~MiniLessonMenu() override;
 
     // Starts the builder (the window was shown, or a lesson was chosen).

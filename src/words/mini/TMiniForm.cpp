@@ -1,27 +1,27 @@
 #include "words/mini/TMiniForm.h"
 
-#include "study/ItemClip.h"
 #include "audio/Player.h"
-#include "base/Settings.h"
 #include "base/TextRoutines.h"
-#include "shell/BookDatabase.h"
 #include "shell/AudioRouting.h"
+#include "shell/BookDatabase.h"
 #include "shell/LessonMenus.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/Sidebar.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/FrameShell.h"
 #include "shell/framekit/LessonLoad.h"
 #include "shell/framekit/WordTexts.h"
 #include "storage/Catalogue.h"
 #include "storage/DatabaseSet.h"
+#include "study/ItemClip.h"
 #include "study/StudySettings.h"
+#include "study/Tempo.h"
 #include "ui/BalloonHint.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/mini/MiniLessonMenu.h"
 #include "words/mini/MiniPopupMenu.h"
-#include "study/Tempo.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -46,30 +46,26 @@ constexpr int DefaultInterval = 2;
 constexpr int HandleWidth = 14;
 constexpr int RoomForTheBalloon = 90;
 
-IniFile& ini() {
-    return settings();
+LoopKeys loopKeys(IniFile& ini) {
+    return {ini, TMiniForm::Section};
 }
 
-LoopKeys loopKeys() {
-    return {ini(), TMiniForm::Section};
+int storedCount(IniFile& ini) {
+    return loopKeys(ini).foreignPlays(DefaultCount);
 }
 
-int storedCount() {
-    return loopKeys().foreignPlays(DefaultCount);
-}
-
-int storedInterval() {
-    return loopKeys().pauseSeconds(DefaultInterval);
+int storedInterval(IniFile& ini) {
+    return loopKeys(ini).pauseSeconds(DefaultInterval);
 }
 
 } // namespace
 
 TMiniForm::TMiniForm(MainWindow& main)
     : ModuleWindow(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_main(main),
-      m_routing(main.audioRouting()), m_strip(new QFrame(this)),
+      m_context(main.studyContext()), m_routing(main.audioRouting()), m_strip(new QFrame(this)),
       m_handle(new QLabel(QStringLiteral("+"), m_strip)), m_word(new QLabel(m_strip)),
-      m_meaning(new QLabel(m_strip)), m_popup(new MiniPopupMenu(this)), m_cursor(databases().memory()),
-      m_loader(std::make_unique<lessonload::Loader>(m_cursor)),
+      m_meaning(new QLabel(m_strip)), m_popup(new MiniPopupMenu(this)),
+      m_cursor(m_context.databases().memory()), m_loader(std::make_unique<lessonload::Loader>(m_cursor)),
       m_loadTimer(0, this), m_hintTimer(HintDelayMs, this), m_foreignTimer(1, this), m_chineseTimer(1, this),
       m_nextTimer(1, this), m_loop(Section, *this, m_foreignTimer, m_chineseTimer, m_nextTimer, this) {
     setObjectName(QStringLiteral("MiniForm"));
@@ -85,7 +81,7 @@ TMiniForm::TMiniForm(MainWindow& main)
 
     buildStrip();
     m_lessonMenu = new MiniLessonMenu(
-        *m_popup, [this] { return m_lesson; }, this);
+        m_context.databases(), *m_popup, [this] { return m_lesson; }, this);
     wireMenu();
 
     connect(&m_loadTimer, &Timer::timeout, this, &TMiniForm::loadLesson);
@@ -168,8 +164,8 @@ void TMiniForm::buildStrip() {
 void TMiniForm::wireMenu() {
     MiniPopupMenu* menu = m_popup;
     connect(menu, &QMenu::aboutToShow, this, [this] {
-        m_popup->showState(
-            {autoPlaying(), m_randomOrder, m_speakChinese, m_muted, storedCount(), storedInterval()});
+        m_popup->showState({autoPlaying(), m_randomOrder, m_speakChinese, m_muted,
+                            storedCount(m_context.settings()), storedInterval(m_context.settings())});
     });
     connect(menu->play(), &QAction::triggered, this, &TMiniForm::play);
     connect(menu->stop(), &QAction::triggered, this, &TMiniForm::stop);
@@ -177,7 +173,7 @@ void TMiniForm::wireMenu() {
     connect(menu->speakChinese(), &QAction::triggered, this, [this] {
         m_speakChinese = !m_speakChinese;
         m_popup->speakChinese()->setChecked(m_speakChinese);
-        loopKeys().setSpeakChinese(m_speakChinese);
+        loopKeys(m_context.settings()).setSpeakChinese(m_speakChinese);
     });
     connect(menu->mute(), &QAction::triggered, this, [this] {
         // Not stored: "Mute" of the settings file decides again whenever they are read.
@@ -185,13 +181,13 @@ void TMiniForm::wireMenu() {
         m_popup->mute()->setChecked(m_muted);
     });
     connect(menu->increaseCount(), &QAction::triggered, this,
-            [] { storeStep(storedCount(), 1, &LoopKeys::setForeignPlays); });
+            [this] { storeStep(storedCount(m_context.settings()), 1, &LoopKeys::setForeignPlays); });
     connect(menu->decreaseCount(), &QAction::triggered, this,
-            [] { storeStep(storedCount(), -1, &LoopKeys::setForeignPlays); });
+            [this] { storeStep(storedCount(m_context.settings()), -1, &LoopKeys::setForeignPlays); });
     connect(menu->increaseInterval(), &QAction::triggered, this,
-            [] { storeStep(storedInterval(), 1, &LoopKeys::setPauseSeconds); });
+            [this] { storeStep(storedInterval(m_context.settings()), 1, &LoopKeys::setPauseSeconds); });
     connect(menu->decreaseInterval(), &QAction::triggered, this,
-            [] { storeStep(storedInterval(), -1, &LoopKeys::setPauseSeconds); });
+            [this] { storeStep(storedInterval(m_context.settings()), -1, &LoopKeys::setPauseSeconds); });
     connect(menu->back(), &QAction::triggered, this, &QWidget::close);
     connect(m_lessonMenu, &MiniLessonMenu::lessonChosen, this, [this](const MiniLessonMenu::Choice& c) {
         chooseLesson({c.book, c.unit, c.lesson}, c.bookIdx, c.unitIdx, c.lessonIdx);
@@ -246,7 +242,7 @@ void TMiniForm::started() {
     m_open = true;
     m_main.shell().ActiveModule = module::MiniWord;
     readLessonNames();
-    OpenBookDatabase(StudyFrame::Library::Word, m_lesson.book);
+    OpenBookDatabase(m_context.databases(), StudyFrame::Library::Word, m_lesson.book);
     m_lessonMenu->rebuild();
     readSettings();
     setAutoPlaying(true);
@@ -257,15 +253,16 @@ void TMiniForm::started() {
 }
 
 void TMiniForm::readLessonNames() {
-    const StoredLesson stored = LessonKeys(ini(), Section).read(
-        {QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"), QStringLiteral("大学日语第1册第1课")});
+    const StoredLesson stored = LessonKeys(m_context.settings(), Section)
+                                    .read({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
+                                           QStringLiteral("大学日语第1册第1课")});
     m_lesson = {stored.book, stored.unit, stored.lesson};
 }
 
 void TMiniForm::readSettings() {
     // The play counts are read by the loop when it starts and again for every word.
-    m_interval = storedInterval();
-    const LoopKeys keys = loopKeys();
+    m_interval = storedInterval(m_context.settings());
+    const LoopKeys keys = loopKeys(m_context.settings());
     m_speakChinese = keys.speakChinese();
     m_randomOrder = keys.randomOrder();
     m_muted = keys.muted(false);
@@ -281,8 +278,8 @@ void TMiniForm::loadLesson() {
     // One chain of loop steps at a time: whatever the previous run still had pending goes.
     stopLoop();
     if (autoPlaying()) {
-        player().stop(channel::Study);
-        player().release(channel::Study);
+        m_context.player().stop(channel::Study);
+        m_context.player().release(channel::Study);
     }
     const bool keepPrevious = m_cursor.isOpen() && !m_loadedLesson.lesson.isEmpty();
     setCursor(Qt::BusyCursor);
@@ -298,7 +295,7 @@ void TMiniForm::showLoaded(const lessonload::Loaded& loaded) {
         m_loadedLesson = m_lesson;
     }
     if (!loaded.problem.isEmpty()) {
-        dialogs().warn(loaded.problem);
+        m_context.dialogs().warn(loaded.problem);
     }
     m_cursor.first();
     showRow();
@@ -348,23 +345,24 @@ void TMiniForm::toggleRandomOrder() {
     m_randomOrder = !m_randomOrder;
     m_popup->randomOrder()->setChecked(m_randomOrder);
     stop();
-    loopKeys().setRandomOrder(m_randomOrder);
+    loopKeys(m_context.settings()).setRandomOrder(m_randomOrder);
     readLessonNames();
     readSettings();
     clearLabels();
 }
 
-void TMiniForm::storeStep(int value, int step, void (LoopKeys::*store)(int) const) {
+void TMiniForm::storeStep(int value, int step, void (LoopKeys::*store)(int) const) const {
     if (step < 0 && value < 2) {
         return;
     }
-    (loopKeys().*store)(value + step);
+    (loopKeys(m_context.settings()).*store)(value + step);
 }
 
 void TMiniForm::chooseLesson(const StudyFrame::Lesson& lesson, int bookIdx, int unitIdx, int lessonIdx) {
     m_lesson = lesson;
-    LessonKeys(ini(), Section).write({bookIdx, lesson.book, unitIdx, lesson.unit, lessonIdx, lesson.lesson});
-    OpenBookDatabase(StudyFrame::Library::Word, lesson.book);
+    LessonKeys(m_context.settings(), Section)
+        .write({bookIdx, lesson.book, unitIdx, lesson.unit, lessonIdx, lesson.lesson});
+    OpenBookDatabase(m_context.databases(), StudyFrame::Library::Word, lesson.book);
     setAutoPlaying(true);
     m_loadTimer.start(0);
     m_lessonMenu->rebuild(); // the ticks follow the new lesson
@@ -420,7 +418,7 @@ void TMiniForm::finishClosing() {
     if (shell.CurrentFrame) {
         const StudyFrame::Lesson* frameLesson = shell.CurrentFrame->currentLesson(StudyFrame::Library::Word);
         if (frameLesson != nullptr && !frameLesson->book.isEmpty() && frameLesson->book != m_lesson.book) {
-            connectBookDatabase(databases(), Library::Word, frameLesson->book);
+            connectBookDatabase(m_context.databases(), Library::Word, frameLesson->book);
         }
     }
     m_main.show();

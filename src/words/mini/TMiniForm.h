@@ -21,6 +21,7 @@ class LoopKeys;
 class MainWindow;
 class MiniLessonMenu;
 class MiniPopupMenu;
+class StudyContext;
 
 // The mini word window ("迷你单词", caption "迷你窗口"): a borderless strip that stays on top of other
 // windows and plays the words of one word-library lesson in an endless loop while the learner works in
@@ -97,11 +98,12 @@ private:
     void toggleRandomOrder();
     void chooseLesson(const StudyFrame::Lesson& lesson, int bookIdx, int unitIdx, int lessonIdx);
     // A count or the pause one step up or down (never below 1), stored.
-    static void storeStep(int value, int step, void (LoopKeys::*store)(int) const);
+    void storeStep(int value, int step, void (LoopKeys::*store)(int) const) const;
     void finishClosing();
     bool dragEvent(QEvent* event);
 
     MainWindow& m_main;
+    StudyContext& m_context; // the main window's
     QPointer<AudioRouting> m_routing;
     QFrame* m_strip;
     QLabel* m_handle;

@@ -1,10 +1,11 @@
 #include "words/review/ReviewChoicePage.h"
 
-#include "study/StudySettings.h"
 #include "base/TextRoutines.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/Pictures.h"
 #include "shell/framekit/WordTexts.h"
 #include "storage/SessionCursor.h"
+#include "study/StudySettings.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "words/WordPageParts.h"
@@ -316,8 +317,9 @@ void ReviewChoicePage::passOver() {
     const QString practice =
         m_choosingMeaning ? QStringLiteral(" 在听选练习中已学习完，可以继续选择新的内容进行听选练习。")
                           : QStringLiteral(" 在听写练习中已学习完，可以继续选择新的内容进行听选练习。");
-    dialogs().message(QStringLiteral("提示"), u'「' + m_study.lessonName() + u'」' + practice,
-                      Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+    m_study.studyContext().dialogs().message(QStringLiteral("提示"),
+                                             u'「' + m_study.lessonName() + u'」' + practice,
+                                             Dialogs::Icon::Information, Dialogs::Buttons::Ok);
     m_study.reloadLesson(); // a new pass
 }
 

@@ -1,6 +1,7 @@
 #include "words/review/ReviewDictationPage.h"
 
-#include "base/Settings.h"
+#include "base/IniFile.h"
+#include "shell/StudyContext.h"
 #include "shell/framekit/PassEnd.h"
 #include "shell/framekit/WordTexts.h"
 #include "storage/SessionCursor.h"
@@ -60,7 +61,7 @@ void ReviewDictationPage::enter() {
     if (QAbstractButton* readingAndMeaning = m_card->modeButtons()->button(1)) {
         readingAndMeaning->setEnabled(false);
     }
-    const int mode = settings().readInteger(reviewprogress::Section, ModeKey, 1);
+    const int mode = m_study.studyContext().settings().readInteger(reviewprogress::Section, ModeKey, 1);
     setMode(std::clamp(mode, 1, 3), false);
 }
 
@@ -69,7 +70,7 @@ void ReviewDictationPage::setMode(int mode, bool store) {
     m_card->checkMode(mode);
     applyMode();
     if (store) {
-        settings().writeInteger(reviewprogress::Section, ModeKey, mode);
+        m_study.studyContext().settings().writeInteger(reviewprogress::Section, ModeKey, mode);
     }
 }
 

@@ -36,8 +36,8 @@ wordprogress::Keys afterResumeQuestion() {
     return keys;
 }
 
-void write(const wordprogress::Keys& keys) {
-    wordprogress::write(keys, Section);
+void write(IniFile& ini, const wordprogress::Keys& keys) {
+    wordprogress::write(ini, keys, Section);
 }
 
 } // namespace lb::reviewprogress

@@ -33,7 +33,7 @@ std::optional<QString> resumeQuestion(int page, int wordsLeft);
 // What a load stores after the question (or in its place), whatever the answer.
 wordprogress::Keys afterResumeQuestion();
 
-void write(const wordprogress::Keys& keys);
+void write(IniFile& ini, const wordprogress::Keys& keys);
 
 } // namespace reviewprogress
 

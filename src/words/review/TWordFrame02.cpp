@@ -2,8 +2,8 @@
 
 #include "shell/StudyContext.h"
 
+#include "base/IniFile.h"
 #include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "shell/BookDatabase.h"
 #include "shell/Shell.h"
 #include "shell/framekit/ClipSpeaker.h"
@@ -39,8 +39,8 @@ const QString& section() {
     return reviewprogress::Section;
 }
 
-int readKey(const char* key, int fallback) {
-    return settings().readInteger(section(), QString::fromLatin1(key), fallback);
+int readKey(const IniFile& ini, const char* key, int fallback) {
+    return ini.readInteger(section(), QString::fromLatin1(key), fallback);
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void TWordFrame02::Start() {
 
         readStoredLesson({QStringLiteral("大学日语"), QStringLiteral("大学日语第1册"),
                           QStringLiteral("大学日语第1册第1课")});
-        OpenBookDatabase(Library::Word, m_lesson.book);
+        OpenBookDatabase(context().databases(), Library::Word, m_lesson.book);
 
         // The loop's keys only show here: this frame has no play loop.
         m_settings->readCounts(3, 0, 1);
@@ -119,8 +119,8 @@ void TWordFrame02::Start() {
         m_settings->speedSlider()->startAtSharedTempo();
         m_settings->lessonLabel()->setText(m_lesson.lesson);
 
-        const bool unfinished = readKey("FinishProgress", 0) == 1;
-        const int mode = unfinished ? std::clamp(readKey("UnfinishedWZ", 1), 1, 3) : 1;
+        const bool unfinished = readKey(context().settings(), "FinishProgress", 0) == 1;
+        const int mode = unfinished ? std::clamp(readKey(context().settings(), "UnfinishedWZ", 1), 1, 3) : 1;
         pressModeButton(mode - 1);
     }
     m_settings->lessonLabel()->armStartHint();
@@ -188,11 +188,11 @@ void TWordFrame02::loadLesson() {
     const int shown = currentPage();
 
     bool resume = false;
-    if (readKey("FinishProgress", 0) == 1) {
+    if (readKey(context().settings(), "FinishProgress", 0) == 1) {
         const std::optional<QString> question =
-            reviewprogress::resumeQuestion(shown, readKey("ResidualRecordCount", 0));
+            reviewprogress::resumeQuestion(shown, readKey(context().settings(), "ResidualRecordCount", 0));
         resume = question && context().dialogs().ask(*question);
-        reviewprogress::write(reviewprogress::afterResumeQuestion());
+        reviewprogress::write(context().settings(), reviewprogress::afterResumeQuestion());
     }
     std::vector<int> questions;
     if (resume) {
@@ -261,7 +261,7 @@ void TWordFrame02::closeFrame() {
             keys.saveTable = false;
         }
     }
-    reviewprogress::write(keys);
+    reviewprogress::write(context().settings(), keys);
     m_timer1.stop();
     m_speaker->cancel();
     m_choice->halt();
