@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 using namespace sentencetest;
@@ -294,6 +295,60 @@ private Q_SLOTS:
             QVERIFY(!hint.isVisible());
         }
         QCOMPARE(f->dialogs->unexpected(), 0);
+    }
+
+    // A frame made with a study context of its own reads and writes that context's settings file and asks its
+    // dialogs (the settings panel, the input page's mode, the end of the pass), not the installed ones.
+    void aFrameKeepsToTheSettingsAndDialogsOfItsContext() {
+        const QString ownPath = f->dir.filePath("Own.ini");
+        QVERIFY(QFile::copy(f->dir.filePath("Config.ini"), ownPath));
+        lb::IniFile own(ownPath);
+        QVERIFY(own.writeInteger("Sentence", "JGTime", 4));
+        QVERIFY(own.writeInteger("Sentence", lb::SentenceInputPage::ModeKey, 2));
+        for (const char* key : {"JGTime", "TXie_Learn_Mode"}) {
+            QVERIFY2(!f->ini->hasKey("Sentence", key), key);
+        }
+        lb::ScriptedDialogs ownDialogs;
+        // A scripted dialogs installs itself: the world's stay in force.
+        lb::Dialogs::setCurrent(f->dialogs.get());
+        lb::StudyContext context({own, *f->set, *f->player, *f->recorder, ownDialogs, *f->clock}, nullptr);
+        std::unique_ptr<lb::StudyFrame> frame(
+            lb::FrameRegistry::instance().create("TextFrame01", context, nullptr));
+        QVERIFY(frame != nullptr);
+        frame->show();
+        frame->Start();
+        f->clock->advance(lb::TTextFrame01::PageButtonDelayMs);
+        QCOMPARE(frame->recordCount(), 4);
+
+        auto* interval = frame->findChild<QSpinBox*>("sSpinEdit3");
+        QVERIFY(interval != nullptr);
+        QCOMPARE(interval->value(), 4);
+        interval->setValue(6);
+        QCOMPARE(own.readInteger("Sentence", "JGTime", 0), 6);
+
+        frame->findChild<QToolButton*>("sSpeedButton2")->click();
+        f->clock->advance(lb::TTextFrame01::PageButtonDelayMs);
+        QVERIFY(frame->findChild<QToolButton*>("sSpeedButton4")->isChecked()); // 对位练习, from the own file
+        frame->findChild<QToolButton*>("sSpeedButton5")->click();              // 听写练习
+        QCOMPARE(own.readInteger("Sentence", lb::SentenceInputPage::ModeKey, 0), 3);
+
+        auto* edit = frame->findChild<QLineEdit*>("AnswerEdit");
+        QVERIFY(edit != nullptr);
+        ownDialogs.queueAnswer(lb::Dialogs::Answer::Cancel);
+        for (int i = 0; i < 4; ++i) {
+            edit->setText(sentence(i));
+            QTest::keyClick(edit, Qt::Key_Return);
+            f->clock->advance(lb::SentenceInputPage::RightFollowUpMs);
+        }
+        QCOMPARE(ownDialogs.shown().size(), 1);
+        QVERIFY(ownDialogs.last().text.startsWith(Lesson4 + "\n"));
+        QCOMPARE(ownDialogs.unexpected(), 0);
+
+        frame->closeFrame();
+        for (const char* key : {"JGTime", "TXie_Learn_Mode"}) {
+            QVERIFY2(!f->ini->hasKey("Sentence", key), key);
+        }
+        QCOMPARE(f->dialogs->shown().size(), 0);
     }
 
     void pageSwitchDropsAPendingAnswer() {
