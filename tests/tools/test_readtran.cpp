@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(frame != nullptr);
         f.pressTranslate(frame, QString());
         f.clock->advance(1000);
-        QTest::qWait(0);
+        QCoreApplication::processEvents(); // what is already queued runs first
         QCOMPARE(f.server.requests().size(), 0);
         QVERIFY(frame->translateButton()->isEnabled());
     }
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(frame != nullptr);
         QSignalSpy checked(frame, &TReadTranFrame::connectionChecked);
         f.clock->advance(TReadTranFrame::ConnectionCheckDelayMs - 1);
-        QTest::qWait(0);
+        QCoreApplication::processEvents(); // what is already queued runs first
         QCOMPARE(checked.size(), 0);
         f.clock->advance(1);
         QVERIFY(checked.wait(WaitMs));
